@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <filesystem>
@@ -436,10 +437,15 @@ void CAudioFileConversionDlg::PlayConverted(int row) {
 
 // A desktop without a player for the file would otherwise leave the menu
 // choice without any answer.
+// The desktop's opener says by its end whether it found a player; the
+// window may have closed by then.
 void CAudioFileConversionDlg::Play(const std::string& path) {
-  if (!app::OpenWithDesktop(path))
-    messageBox(GetSafeHwnd(), app::FillText(app::UiText(IDS_AUDCONV_NO_PLAYER), path),
-               app::MessageTitle(app::IDS_TITLE_WARNING), ui::MB_OK | ui::MB_ICONEXCLAMATION);
+  app::OpenWithDesktop(
+      path, [window = QPointer<QWidget>(GetSafeHwnd()), path](app::DesktopOpen outcome) {
+        if (window && outcome == app::DesktopOpen::Failed)
+          messageBox(window, app::FillText(app::UiText(IDS_AUDCONV_NO_PLAYER), path),
+                     app::MessageTitle(app::IDS_TITLE_WARNING), ui::MB_OK | ui::MB_ICONEXCLAMATION);
+      });
 }
 
 void CAudioFileConversionDlg::AddTreeFolder(bool recursive) {

@@ -76,6 +76,7 @@ put("world", "many-keys", "[engine]\n" + "".join("k%d = 1\n" % i for i in range(
 # --- engine command lines
 put("enginecommand", "newvol", "NEWVOL \"My Volume\" 1 # a comment")
 put("enginecommand", "tabs", "\tMKDIR\t\"A B\"  C\r\n")
+put("enginecommand", "erase", "erasecd FULL # the sender's note")
 
 # --- settings files
 put("profile", "settings",
@@ -112,11 +113,22 @@ put("leftovernote", "copy-through-link", "tree/link/keln-track-aB3xY9.wav")
 put("instance", "raise", "RAISE\n")
 put("instance", "raise-at-end", "RAISE")
 put("instance", "long", "RAISE RAISE RAISE RAISE\n")
+# A batch from the desktop handed over, one whose bytes fall short of the
+# count, one whose last argument has no end, and a count past the limit.
+handed = b"/B\0/D\0/home/u/a.kbf\0"
+put("instance", "handover", b"ARGS %d\n" % len(handed) + handed)
+put("instance", "handover-short", b"ARGS 50\n/B\0")
+put("instance", "handover-unended", b"ARGS 3\nabc")
+put("instance", "handover-too-long", b"ARGS 99999\n")
+# A count of no bytes that ends the request without a line end: taken as a
+# hand-over of nothing (the check once read past the request's end).
+put("instance", "handover-empty-at-end", b"ARGS 0")
 put("knownfolders", "user-dirs",
     '# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR="$HOME/Docs"\n'
     'XDG_MUSIC_DIR="/srv/mu\\"sic"\n')
 put("commandline", "batch", "/B\n/A\n/X\nrun.kbf")
 put("commandline", "volume", "/v\n../a volume.vol")
+put("commandline", "two-batches", "/B\n/X\na.kbf\nb.kbf")
 
 # --- file associations (an Exec value, mimeapps.list, a desktop entry) and the mount table
 # --- the FTP profile file: a head with count 1 and one record with a clear

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -65,7 +67,12 @@ int CKELNApi::mf_Initialize(const SUserFunc* callbacks, ELanguageType language, 
     std::snprintf(text, sizeof text, "Cannot initialize KELN Toolkit (%u, %u, %.4xh)",
                   err ? err->ErrorClass : 0u, err ? err->ErrorCode : 0u,
                   err ? err->ErrorExtra : 0u);
-    showStartFailure(text);
+    // The codes alone do not say why: the engine's reason in words follows
+    // ("<world file> line 3: ...", or why the file could not be read).
+    std::string shown = text;
+    if (err && err->ErrorText[0])
+      shown += "\n" + std::string(err->ErrorText, strnlen(err->ErrorText, sizeof err->ErrorText));
+    showStartFailure(shown.c_str());
     // Not initialised: an engine this object started before is no longer
     // its to hold (it runs on while a copy still holds it).
     m_Session.reset();
@@ -227,6 +234,10 @@ int CKELNApi::mf_StopLogging(TKError_t* err) {
 
 int CKELNApi::mf_GetCommandEngine(const char* line, TKEngine_t* out) {
   return GetCommandEngine(line, out);
+}
+
+int CKELNApi::mf_GetCommandLineKind(const char* line, char* word, int size) {
+  return GetCommandLineKind(line, word, size);
 }
 
 int CKELNApi::mf_ParseCommand(const char* line, uint16_t mode, TKError_t* err, void* context) {

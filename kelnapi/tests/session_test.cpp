@@ -103,10 +103,13 @@ TEST_F(SessionTest, EngineRefusingTheStartShowsItsErrorInTheMessage) {
     EXPECT_FALSE(second.mf_Initialize(&callbacks, LANG_ENGLISH, &err));
     EXPECT_FALSE(second.mf_IsInitialized());
     ASSERT_EQ(recordedMessages().size(), 1u);
-    char expected[128];
-    std::snprintf(expected, sizeof expected, "Cannot initialize KELN Toolkit (%u, %u, %.4xh)",
+    char codes[128];
+    std::snprintf(codes, sizeof codes, "Cannot initialize KELN Toolkit (%u, %u, %.4xh)",
                   err.ErrorClass, err.ErrorCode, err.ErrorExtra);
-    EXPECT_EQ(recordedMessages()[0].second, expected);
+    // The codes, then the engine's reason in words.
+    EXPECT_EQ(recordedMessages()[0].second, std::string(codes) + "\n" + err.ErrorText);
+    EXPECT_NE(std::string(err.ErrorText).find("already started"), std::string::npos)
+        << err.ErrorText;
     EXPECT_NE(+err.ErrorCode, 0u);
   }
   // The refused session did not stop the running engine.

@@ -907,7 +907,6 @@ const TextEntry kTextTable[] = {
     {1303, "Type"},
     {1323, "No project is open: \"%s\" works on the volume of the open project."},
     {1324, "The user guide %s cannot be shown: the file does not exist."},
-    {1325, "The user guide %s cannot be shown: no program to open PDF files was found."},
     {1326, "Copy Disc"},
     {1327, "Copying disc ..."},
     {1328, "Formatting Fixed Packets"},
@@ -1139,7 +1138,6 @@ const TextEntry kTextTable[] = {
     {3018, "The playlist %s cannot be read: %s"},
     {3019, "%s cannot be opened: the file is missing, is not a volume, or is damaged."},
     {3020, "Track %d could not be read: %s"},
-    {3021, "The batch file\n%s\nwas opened from the desktop. A batch file gives the engine commands that can write and erase discs and files. Run it only if you know where it comes from.\n\nIt begins:\n%s\nRun this batch file?"},
     {3022, "Run a Batch File from the Desktop"},
     {3023, "The batch file %s was not run."},
     {3024, "The write on %s could not be started: nothing was written to the disc."},
@@ -1285,6 +1283,15 @@ const TextEntry kTextTable[] = {
     {3381, "The project is open again."},
     {3382, "There is no disc in %s that can be read: %s"},
     {3383, "Writing to Blu-ray disc"},
+    {3333, "The batch file\n%s\nwas opened from the desktop. A batch file gives the engine commands that can write and erase discs and files. Run it only if you know where it comes from.\n\n%s\nRun this batch file?"},
+    {3334, "It runs these commands:\n%s"},
+    {3335, "... and %d more\n"},
+    {3336, "\nWords among them that erase, format, delete or write a disc, a tape or a file: %s.\n"},
+    {3337, "It holds no commands.\n"},
+    {3338, "The batch file %s, opened from the desktop, waits until the work under way has ended."},
+    {3339, "The batch file %s was not run: KELN is busy with other work. Open it again once that has ended."},
+    {3340, "The user guide %s cannot be shown: the desktop found no program that shows it."},
+    {3341, "The user guide %s has not been shown within %d s: the desktop's opener has shown nothing. Open the file with a PDF viewer."},
 };
 // clang-format on
 

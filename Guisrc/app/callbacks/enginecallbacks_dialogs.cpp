@@ -1,11 +1,16 @@
 // The callbacks that ask the user: each runs the generic dialog on the GUI
 // thread; a caller on another thread waits for the answer.
+#include <kelnui/services.h>
+#include <kelnui/unattended.h>
+
 #include <QApplication>
 #include <QCursor>
 
 #include <app/callbacks/callbackrules.h>
 #include <app/callbacks/enginecallbacks.h>
+#include <app/common/apptexts.h>
 #include <app/dialogs/genericdlg.h>
+#include <app/dialogs/genericlayout.h>
 
 namespace app {
 
@@ -28,11 +33,45 @@ class ArrowOverWaitCursor {
   bool pushed_;
 };
 
-// The end code a dialog that could not be shown answers (as Esc would).
-constexpr std::int32_t kNotShown = 2;
-
 std::string textOf(const char* s) {
   return s ? std::string(s) : std::string();
+}
+
+// The message box type a dialog kind is written down as.
+ui::UINT boxTypeOf(int kind) {
+  switch (kind) {
+    case kMsgOk:
+      return ui::MB_OK | ui::MB_ICONINFORMATION;
+    case kMsgOkCancel:
+      return ui::MB_OKCANCEL | ui::MB_ICONINFORMATION;
+    case kMsgError:
+      return ui::MB_OK | ui::MB_ICONERROR;
+    case kMsgWarningCancel:
+      return ui::MB_OKCANCEL | ui::MB_ICONWARNING;
+    case kQuestionYesNo:
+      return ui::MB_YESNO | ui::MB_ICONQUESTION;
+    case kEntryText:
+    case kEntryNumber:
+      return ui::MB_OKCANCEL | ui::MB_ICONQUESTION;
+    default:
+      return ui::MB_OK | ui::MB_ICONQUESTION;
+  }
+}
+
+// Without a display nobody could answer the dialog: its words go where the
+// message boxes' go (standard error, counted as a box nobody answered), and
+// it takes the answer that changes nothing. True when it was answered so;
+// on the GUI thread.
+bool answeredUnattended(int kind, const std::string& text, const std::vector<std::string>& captions,
+                        std::int32_t* code) {
+  ui::UnattendedMessageBoxes* boxes = ui::UnattendedBoxesInUse();
+  if (!boxes)
+    return false;
+  // The kind's own answer stands for the box's: both change nothing.
+  (void)boxes->Show(nullptr, {text, FillText(UiText(GenericCaptionTextId(kind)), ui::AppName()),
+                              boxTypeOf(kind)});
+  *code = GenericUnattendedEndCode(kind, captions);
+  return true;
 }
 
 }  // namespace
@@ -54,8 +93,12 @@ std::int32_t EngineCallbacks::Ask(DialogChoice c, const char* text, std::int32_t
                                   const char* const* captions) {
   std::vector<std::string> list =
       c.kind == kFreeButtons ? ReadCaptions(captions) : std::vector<std::string>{};
-  std::int32_t code = kNotShown;
-  queue_.Call([&, t = textOf(text)] { code = RunDialog(c.kind, c.subKind, t, focusButton, list); });
+  // A dialog that could not be shown answers as nobody there would.
+  std::int32_t code = GenericUnattendedEndCode(c.kind, list);
+  queue_.Call([&, t = textOf(text)] {
+    if (!answeredUnattended(c.kind, t, list, &code))
+      code = RunDialog(c.kind, c.subKind, t, focusButton, list);
+  });
   return code;
 }
 
@@ -75,9 +118,11 @@ std::int32_t EngineCallbacks::GetValue(const char* prompt, std::int32_t minimum,
                                        std::int32_t maximum, std::int32_t defaultValue,
                                        std::int32_t useDefault, std::int32_t isSigned,
                                        std::int32_t* value) {
-  std::int32_t code = kNotShown;
+  std::int32_t code = GenericUnattendedEndCode(kEntryNumber, {});
   std::int32_t result = 0;
   queue_.Call([&, p = textOf(prompt)] {
+    if (answeredUnattended(kEntryNumber, p, {}, &code))
+      return;
     CGenericDlg dlg(kEntryNumber, p);
     dlg.SetNumberRange(minimum, maximum, defaultValue, useDefault != 0, isSigned != 0);
     if (useDefault)
@@ -93,9 +138,11 @@ std::int32_t EngineCallbacks::GetValue(const char* prompt, std::int32_t minimum,
 
 std::int32_t EngineCallbacks::GetText(const char* prompt, const char* defaultText, char* buffer,
                                       std::int32_t size) {
-  std::int32_t code = kNotShown;
+  std::int32_t code = GenericUnattendedEndCode(kEntryText, {});
   std::string def = textOf(defaultText), answer = def;
   queue_.Call([&, p = textOf(prompt)] {
+    if (answeredUnattended(kEntryText, p, {}, &code))
+      return;
     CGenericDlg dlg(kEntryText, p);
     dlg.SetEntryText(def);
     ArrowOverWaitCursor arrow;

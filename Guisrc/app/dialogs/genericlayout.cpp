@@ -162,6 +162,24 @@ std::optional<int> GenericEscapeEndCode(int kind) {
   }
 }
 
+int GenericUnattendedEndCode(int kind, const std::vector<std::string>& captions) {
+  if (kind == kQuestionYesNo)
+    return GenericButtonEndCode(kind, 1);
+  if (kind != kFreeButtons)
+    return GenericEscapeEndCode(kind).value_or(2);
+  for (const char* refusal : {"cancel", "no", "abort"}) {
+    for (size_t i = 0; i < captions.size() && i < 5; ++i) {
+      std::string plain;
+      for (char c : captions[i])
+        if (c != '&')
+          plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (plain == refusal)
+        return GenericButtonEndCode(kind, static_cast<int>(i));
+    }
+  }
+  return captions.size() == 1 ? GenericButtonEndCode(kind, 0) : kNoButtonEndCode;
+}
+
 std::optional<std::int32_t> ParseGenericNumber(const std::string& text, bool isSigned,
                                                std::int32_t min, std::int32_t max) {
   const char* s = text.c_str();

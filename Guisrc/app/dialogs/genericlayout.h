@@ -82,6 +82,13 @@ int GenericCaptionTextId(int kind);
 int GenericButtonEndCode(int kind, int button);
 // End code of Esc, or none when Esc does nothing.
 std::optional<int> GenericEscapeEndCode(int kind);
+// End code when nobody can answer (no display) or the dialog could not be
+// shown: the answer that changes nothing, as a message box takes it. Cancel
+// where the kind has it (as Esc), No for a question, OK where that is the
+// only button; for free buttons the one captioned Cancel, No or Abort, the
+// only one, or else kNoButtonEndCode, which is no button's.
+int GenericUnattendedEndCode(int kind, const std::vector<std::string>& captions);
+inline constexpr int kNoButtonEndCode = 0xFFFF;
 
 // Kind 32: the text as a C-notation number (decimal, 0x hexadecimal, leading
 // 0 octal) with nothing after it, in 32 bits, within [min, max] compared

@@ -1,32 +1,44 @@
 #pragma once
 // Opening a file in the desktop's default program for its type (the
-// user's PDF viewer for the guide). Tests put an opener of their own in
-// place (app/shellutil/testing/recordingdesktopopener.h), so no viewer
-// starts.
+// user's PDF viewer for the guide). What the desktop will do is judged by
+// what its opener does, never by reading the desktop's lists of types: a
+// list may name a program the opener does not find (a type listed under an
+// alias), or miss one it does.
+//
+// Tests put an opener of their own in place
+// (app/shellutil/testing/recordingdesktopopener.h), so no viewer starts.
+#include <chrono>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace app {
 
-// True when the desktop took the file.
-using DesktopOpener = std::function<bool(const std::string& path)>;
+enum class DesktopOpen {
+  Shown,         // the opener ended well, or a window came forward meanwhile
+  Failed,        // the opener could not start, or ended in failure
+  NothingShown,  // after the wait the opener still ran and nothing came forward
+};
 
-// `mimeType` names the file's type where the caller knows it; empty: the
-// type its name and contents give. The desktop's own opener answers false
-// at once, starting nothing, when the desktop lists no program for the
-// type (DesktopListsProgramFor): its opener would only fail out of sight.
-bool OpenWithDesktop(const std::string& path, const std::string& mimeType = {});
+// Called once, on the GUI thread, when the outcome is known.
+using DesktopOpenDone = std::function<void(DesktopOpen outcome)>;
+
+// Hands `path` to the desktop's opener (xdg-open, which speaks for every
+// desktop) and watches it: `done` hears Failed when it cannot be started or
+// ends with a failure code, Shown when it ends well. An opener that runs
+// the program it found and waits for it is still running when the wait
+// ends: Shown when the program's own windows lost the focus meanwhile (the
+// viewer came forward), else NothingShown. What the opener writes goes
+// where the program's own output goes.
+void OpenWithDesktop(const std::string& path, DesktopOpenDone done = {});
+
+// The wait before an opener that still runs counts as having shown
+// nothing; tests shorten it.
+void SetDesktopOpenWait(std::chrono::milliseconds wait);
+std::chrono::milliseconds DesktopOpenWait();
+
+// An opener in place of the desktop's: true when it showed the file.
+using DesktopOpener = std::function<bool(const std::string& path)>;
 // Null puts the desktop's own opener back.
 void SetDesktopOpener(DesktopOpener opener);
-
-// True when the desktop lists a program that opens files of `mimeType` (or
-// of a type it names in `alsoTypes`, its aliases and parents): a desktop
-// entry of the data folders ($XDG_DATA_HOME, $XDG_DATA_DIRS) that declares
-// the type, an association of a mimeapps.list naming an entry that exists,
-// a mailcap entry ($MAILCAPS, else the user's and the system's), or a
-// browser in $BROWSER, which the desktop's opener falls back on.
-[[nodiscard]] bool DesktopListsProgramFor(const std::string& mimeType,
-                                          const std::vector<std::string>& alsoTypes = {});
 
 }  // namespace app

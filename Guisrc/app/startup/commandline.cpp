@@ -50,6 +50,9 @@ CommandLineSwitches ReadCommandLineSwitches(const std::vector<std::string>& args
       s.path = CommandLineFullPath(args[1], launchFolder);
     else
       s.message = volume ? "volume path missing" : "iso image path missing";
+    // One file is opened: a word after it would be left out without a word.
+    if (args.size() > 2)
+      s.message = "a second file: " + args[2];
   } else if (is(first, "/B")) {
     for (size_t i = 1; i < args.size(); ++i) {
       if (is(args[i], "/A")) {
@@ -61,8 +64,12 @@ CommandLineSwitches ReadCommandLineSwitches(const std::vector<std::string>& args
       } else if (isSwitch(args[i])) {
         s.message = "unknown switch " + args[i];
         return s;
+      } else if (s.batch) {
+        // One batch runs: a second file would be run in the first's place,
+        // or left out, without a word.
+        s.message = "a second batch file: " + args[i];
+        return s;
       } else {
-        // A later file name replaces an earlier one.
         s.batch = true;
         s.path = CommandLineFullPath(args[i], launchFolder);
       }

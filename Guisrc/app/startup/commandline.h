@@ -13,7 +13,8 @@
 //   keln --version            print the version and the usage
 //
 // A switch is "/" and one letter; any other word is a file name, so an
-// absolute path is never taken for a switch.
+// absolute path is never taken for a switch. One file is named: a second
+// one makes a command line that cannot be used.
 //
 // Switches compare without regard to case. Relative file names are taken
 // from the folder the program was started from, which the caller captures

@@ -24,6 +24,9 @@ class PreferencesHost {
   virtual bool IsProjectOpen() const = 0;
   // Runs the boot-image maker modally; the image made, empty for none.
   virtual std::string CreateBootImage() = 0;
+  // A write of Profile() failed: the user hears of the settings file once a
+  // session, whoever met the failure first, so the host tells it or not.
+  virtual void SettingsFileNotWritten() = 0;
 };
 
 }  // namespace project

@@ -76,8 +76,7 @@ bool CPreferencesSheet::Run() {
     ShowError(withEngineText("The engine did not take the new project defaults.", setErr));
     stored = false;
   } else if (!app::SaveGenParams(host_.Profile(), &genParams_)) {
-    ShowError("The project defaults could not be saved in the settings file.\n\n" +
-              host_.Profile().errorText());
+    host_.SettingsFileNotWritten();
     stored = false;
   }
   const std::string previousFolder =

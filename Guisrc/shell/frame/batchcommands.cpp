@@ -2,7 +2,9 @@
 
 #include <kelnapi/kelnapi.h>
 #include <kelnaw32/utf8.h>
+#include <kelntk32/engine.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <sstream>
@@ -84,40 +86,58 @@ int BatchTapeRow(const std::vector<bool>& tapeUnits, int selected) {
   return found;
 }
 
-std::string BatchExcerpt(const std::string& text, int lines, int width) {
-  std::string out;
+namespace {
+
+// A line as a question shows it; `line` holds no line end.
+std::string shownLine(std::string_view line, int width) {
+  std::string shown;
+  size_t at = 0;
+  for (int chars = 0; at < line.size() && chars < width; ++chars) {
+    const size_t from = at;
+    const char32_t c = keln::utf8Next(line, at);
+    if (c == keln::kNotUtf8)
+      shown += '?';
+    else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+      shown += ' ';
+    else
+      shown.append(line.substr(from, at - from));
+  }
+  if (at < line.size())
+    shown += "...";
+  const size_t first = shown.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return {};
+  shown.erase(0, first);
+  while (!shown.empty() && shown.back() == ' ')
+    shown.pop_back();
+  return shown;
+}
+
+}  // namespace
+
+BatchPreview PreviewBatch(const std::string& text, const BatchLineReader& read, int most,
+                          int width) {
+  BatchPreview preview;
   size_t pos = 0;
-  for (int n = 0; pos < text.size(); ++n) {
-    if (n == lines) {
-      out += "...\n";
-      break;
-    }
+  while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos)
       end = text.size();
-    std::string_view line(text.data() + pos, end - pos);
+    const std::string line = text.substr(pos, end - pos);
     pos = end + 1;
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
-    std::string shown;
-    size_t at = 0;
-    for (int chars = 0; at < line.size() && chars < width; ++chars) {
-      const size_t from = at;
-      const char32_t c = keln::utf8Next(line, at);
-      if (c == keln::kNotUtf8)
-        shown += '?';
-      else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
-        shown += ' ';
-      else
-        shown.append(line.substr(from, at - from));
-    }
-    if (at < line.size())
-      shown += "...";
-    while (!shown.empty() && shown.back() == ' ')
-      shown.pop_back();
-    out += shown + "\n";
+    std::string word;
+    const int kind = read(line, word);
+    if (kind == TK_LINE_NONE)
+      continue;
+    if (kind == TK_LINE_CHANGES &&
+        std::find(preview.changing.begin(), preview.changing.end(), word) == preview.changing.end())
+      preview.changing.push_back(word);
+    if (static_cast<int>(preview.shown.size()) < most)
+      preview.shown.push_back(shownLine(line, width));
+    else
+      ++preview.more;
   }
-  return out;
+  return preview;
 }
 
 }  // namespace shell

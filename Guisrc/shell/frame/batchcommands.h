@@ -40,10 +40,23 @@ bool BatchUsesTapeUnit(const std::string& text,
 // user's to say). `tapeUnits` says of each row whether it is a tape unit.
 int BatchTapeRow(const std::vector<bool>& tapeUnits, int selected);
 
-// The beginning of a batch's text as a question shows it: its first
-// `lines` lines, each cut to `width` characters (on a UTF-8 character
-// boundary, bytes that are not UTF-8 as '?'), control characters as
-// blanks, and "..." on a line of its own when more follows.
-std::string BatchExcerpt(const std::string& text, int lines = 8, int width = 100);
+// What the question before a batch opened from the desktop shows of it.
+struct BatchPreview {
+  // The command lines the batch runs (blank lines and comments left out),
+  // the first of them only; each cut to a width of characters (on a UTF-8
+  // character boundary, "..." where it was cut, bytes that are not UTF-8 as
+  // '?'), control characters as blanks, blanks around it dropped.
+  std::vector<std::string> shown;
+  int more = 0;  // the command lines not shown
+  // The words among all the lines that erase, format, delete or write a
+  // disc, a tape or a file, each once, in the order they first come.
+  std::vector<std::string> changing;
+};
+
+// The engine's reading of one line: a TK_LINE_ kind, and its first word.
+using BatchLineReader = std::function<int(const std::string& line, std::string& word)>;
+
+BatchPreview PreviewBatch(const std::string& text, const BatchLineReader& read, int most = 15,
+                          int width = 100);
 
 }  // namespace shell

@@ -64,11 +64,24 @@ inline constexpr int IDS_RUNCMD_PROMPT = 498;
 inline constexpr int IDS_RUNCMD_NO_PROJECT = 1323;
 inline constexpr int IDS_RUNCMD_NO_RECORDER = 3015;
 inline constexpr int IDS_BATCH_NO_RECORDER = 3016;
-inline constexpr int IDS_DESKTOP_BATCH_QUESTION = 3021;
+// The question before a batch opened from the desktop runs: the file, then
+// the commands it runs, the number of those not shown, the words among them
+// that change what is stored (or that it holds no commands).
+inline constexpr int IDS_DESKTOP_BATCH_QUESTION = 3333;
+inline constexpr int IDS_DESKTOP_BATCH_COMMANDS = 3334;
+inline constexpr int IDS_DESKTOP_BATCH_MORE = 3335;
+inline constexpr int IDS_DESKTOP_BATCH_CHANGES = 3336;
+inline constexpr int IDS_DESKTOP_BATCH_NO_COMMANDS = 3337;
 inline constexpr int IDS_DESKTOP_BATCH_CAPTION = 3022;
 inline constexpr int IDS_DESKTOP_BATCH_NOT_RUN = 3023;
+// A batch a later start handed over while other work is under way.
+inline constexpr int IDS_DESKTOP_BATCH_WAITS = 3338;
+inline constexpr int IDS_DESKTOP_BATCH_BUSY = 3339;
 inline constexpr int IDS_GUIDE_MISSING = 1324;
-inline constexpr int IDS_GUIDE_NO_VIEWER = 1325;
+// The desktop's opener ended in failure, or showed nothing in the seconds
+// waited.
+inline constexpr int IDS_GUIDE_OPENER_FAILED = 3340;
+inline constexpr int IDS_GUIDE_NOT_SHOWN = 3341;
 inline constexpr int IDS_DELETE_PROJECT_FILES = 696;
 inline constexpr int IDS_DELETING_PROJECT_FILES = 697;
 inline constexpr int IDS_PROJECT_FILES_KEPT = 3025;

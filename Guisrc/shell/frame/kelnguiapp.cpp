@@ -9,6 +9,7 @@
 #include <app/startup/settingslocation.h>
 #include <kelnui/doctemplate.h>
 #include <kelnui/services.h>
+#include <kelnui/unattended.h>
 #include <project/model/kelndoc.h>
 #include <project/views/datachildframe.h>
 #include <project/views/viewimagefilelist.h>
@@ -92,30 +93,56 @@ bool CKelnGuiApp::InitApplication() {
   return true;
 }
 
-bool CKelnGuiApp::ClaimInstance(bool batchThenExit) {
+app::StartClaim CKelnGuiApp::ClaimInstance(const app::CommandLineSwitches& commandLine) {
   if (!services_.eventLog)
     systemLog_ = keln::win::makeSystemEventLog();
   keln::win::EventLog& log = services_.eventLog ? *services_.eventLog : *systemLog_;
   instance_ = std::make_unique<keln::win::SingleInstance>(
       services_.instanceName, services_.actingUid,
       app::InstanceLockFile(services_.folders.appData(true)));
+  instance_->setHandOver(app::HandOverArguments(commandLine));
   // A "/B ... /X" run may have no one to press OK (a scheduled job, no
-  // display): its refusal goes to standard error, where its caller looks.
-  bool first = app::ClaimSingleInstance(
+  // display): its refusal goes to standard error only. Any refusal goes
+  // there, where a caller of the program looks; a box without a display
+  // writes itself there.
+  const bool batchThenExit = commandLine.batch && commandLine.exitAfter;
+  const app::StartClaim claim = app::ClaimSingleInstance(
       *instance_, log, [batchThenExit](const std::string& caption, const std::string& text) {
-        if (batchThenExit)
-          std::fprintf(stderr, "%s\n", text.c_str());
-        else
+        if (!batchThenExit)
           showWarning(text, caption);
+        if (batchThenExit || !ui::AnsweringUnattended())
+          std::fprintf(stderr, "%s\n", text.c_str());
       });
-  if (!first)
-    return false;
+  if (claim != app::StartClaim::First)
+    return claim;
   instance_->setRaiseHandler([this] { RaiseMainWindow(); });
+  instance_->setHandOverHandler(
+      [this](const std::vector<std::string>& arguments) { return TakeHandOver(arguments); });
   instanceNotifier_ =
       std::make_unique<QSocketNotifier>(instance_->listenFd(), QSocketNotifier::Read);
   QObject::connect(instanceNotifier_.get(), &QSocketNotifier::activated, instanceNotifier_.get(),
                    [this] { instance_->serviceRequests(0); });
-  return true;
+  return claim;
+}
+
+std::string CKelnGuiApp::TakeHandOver(const std::vector<std::string>& arguments) {
+  app::CommandLineSwitches taken;
+  std::string refusal =
+      app::HandOverRefusal(arguments, ui::AnsweringUnattended(), endsAfterBatch_, &taken);
+  if (!refusal.empty())
+    return refusal;
+  handedOver_.push_back({taken.path, taken.automatic});
+  if (mainFrame_)
+    mainFrame_->HandOverArrived(taken.path);
+  return {};
+}
+
+std::optional<CKelnGuiApp::HandedOverBatch> CKelnGuiApp::TakeHandedOverBatch() {
+  if (handedOver_.empty())
+    return std::nullopt;
+  HandedOverBatch next = std::move(handedOver_.front());
+  handedOver_.pop_front();
+  return next;
 }
 
 void CKelnGuiApp::RaiseMainWindow() {
@@ -169,12 +196,20 @@ bool CKelnGuiApp::InitInstance() {
     SetExitCode(0);
     return false;
   }
-  // One instance per machine.
-  if (!ClaimInstance(cl.batch && cl.exitAfter)) {
-    // A caller waiting for "/B ... /X" must not take this for a batch that ran.
-    if (cl.batch && cl.exitAfter && !cl.path.empty()) {
-      std::fprintf(stderr, "Another instance of KELN is running: the batch %s was not run.\n",
-                   cl.path.c_str());
+  // One instance per machine. A later start ends with 0 only when the
+  // running window took what it was started for (a bare start is brought
+  // forward; a batch from the desktop is asked about there); a caller
+  // waiting for "/B ... /X" must not take a refused start for a batch that
+  // ran.
+  endsAfterBatch_ = cl.batch && cl.exitAfter;
+  const app::StartClaim claim = ClaimInstance(cl);
+  if (claim != app::StartClaim::First) {
+    // A file the running window was not handed was not taken either.
+    const bool taken =
+        claim == app::StartClaim::Taken && (cl.path.empty() || !app::HandOverArguments(cl).empty());
+    if (!taken) {
+      if (const std::string text = app::NotHandedOverText(cl); !text.empty())
+        std::fprintf(stderr, "%s\n", text.c_str());
       startFailed_ = true;
     }
     return false;

@@ -14,6 +14,7 @@
 #include <app/common/namerules.h>
 #include <app/startup/appsettings.h>
 #include <app/startup/commandline.h>
+#include <app/startup/instancecheck.h>
 #include <app/startup/languagemodule.h>
 #include <app/startup/systemfolders.h>
 #include <kelnapi/jukebox.h>
@@ -29,6 +30,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -170,6 +172,15 @@ class CKelnGuiApp : public ui::WinApp {
   // else on standard error (the program's end, a session's end, no display).
   void TellSettingsNotSaved(bool windowShown);
 
+  // A batch file opened from the desktop that a later start handed over;
+  // the main frame asks about each, in the order they came.
+  struct HandedOverBatch {
+    std::string path;
+    bool automatic = false;
+  };
+  bool HasHandedOverBatch() const { return !handedOver_.empty(); }
+  std::optional<HandedOverBatch> TakeHandedOverBatch();
+
   // ---- Shared state: plain reads and writes on the GUI thread, except
   // the interrupt flag (see there).
   CKELNApi* GetApi() const { return api_.get(); }
@@ -264,9 +275,12 @@ class CKelnGuiApp : public ui::WinApp {
   bool IsWindowsNT4() const { return false; }
 
  private:
-  // `batchThenExit`: a "/B ... /X" start, whose refusal is written to
-  // standard error instead of shown in a box.
-  bool ClaimInstance(bool batchThenExit);
+  // Takes the instance name, or hands the command line's desktop batch to
+  // the running instance. A refusal is written to standard error, and shown
+  // in a box too unless the start is a "/B ... /X" run.
+  [[nodiscard]] app::StartClaim ClaimInstance(const app::CommandLineSwitches& commandLine);
+  // The running instance's answer to a later start's arguments.
+  std::string TakeHandOver(const std::vector<std::string>& arguments);
   // True when a stop request came before `step`: start-up ends there, as
   // an orderly end, not as a failed start.
   bool StopBefore(StartupStep step);
@@ -303,6 +317,9 @@ class CKelnGuiApp : public ui::WinApp {
   std::unique_ptr<TableDrives> drives_;
   std::unique_ptr<CWelcomeDlg> welcome_;
   std::optional<project::DocumentDialogs> documentDialogs_;
+  std::deque<HandedOverBatch> handedOver_;
+  // A "/B ... /X" run: it ends after its batch and takes none handed over.
+  bool endsAfterBatch_ = false;
   bool startupComplete_ = false;
   bool startFailed_ = false;  // ended by an error, not by handing over to a running instance
   int stopSignal_ = 0;

@@ -6,10 +6,12 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <filesystem>
 
 #include <app/common/apptexts.h>
 #include <app/common/product.h>
+#include <app/common/textformat.h>
 #include <app/progress/operationscope.h>
 #include <app/shellutil/desktopopen.h>
 #include <project/model/projectmodelids.h>
@@ -28,13 +30,24 @@ std::filesystem::path CKelnGuiApp::UserGuidePath() const {
 void CKelnGuiApp::OnManual() {
   const std::string path = UserGuidePath().string();
   std::error_code ec;
-  int text = 0;
-  if (!std::filesystem::is_regular_file(path, ec))
-    text = IDS_GUIDE_MISSING;
-  else if (!app::OpenWithDesktop(path, "application/pdf"))
-    text = IDS_GUIDE_NO_VIEWER;
-  if (text)
-    callbacks_.MessageDialog(app::FillText(app::UiText(text), path).c_str(), 3, 2, nullptr);
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    callbacks_.MessageDialog(app::FillText(app::UiText(IDS_GUIDE_MISSING), path).c_str(), 3, 2,
+                             nullptr);
+    return;
+  }
+  // The desktop's opener says by its end whether it found a program; one
+  // that neither ends nor brings a window forward has shown nothing either.
+  app::OpenWithDesktop(path, [path](app::DesktopOpen outcome) {
+    CKelnGuiApp* keln = GetKelnApp();
+    if (!keln || outcome == app::DesktopOpen::Shown)
+      return;
+    const auto waited = std::chrono::ceil<std::chrono::seconds>(app::DesktopOpenWait());
+    const std::string text = outcome == app::DesktopOpen::Failed
+                                 ? app::FillText(app::UiText(IDS_GUIDE_OPENER_FAILED), path)
+                                 : app::FormatText(app::UiText(IDS_GUIDE_NOT_SHOWN),
+                                                   {path, static_cast<int>(waited.count())});
+    keln->Callbacks().MessageDialog(text.c_str(), 3, 2, nullptr);
+  });
 }
 
 void CKelnGuiApp::OnContextSensitiveHelp() {

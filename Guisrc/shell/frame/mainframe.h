@@ -168,6 +168,11 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // From the first activation: the command line's batch, and with /X the
   // end of the program with an exit code that says whether it succeeded.
   int RunCommandLineBatch();
+  // A later start handed over a batch file opened from the desktop (the
+  // application keeps it): it is asked about, as at start-up, once the
+  // frame could run a batch from its menu, with no other window waiting for
+  // an answer; until then the log says it waits.
+  void HandOverArrived(const std::string& path);
   // Run Command: one engine command line typed by the user, run on the
   // handle its engine kind asks for (the open volume's or the selected
   // recorder's) under a progress window.
@@ -241,6 +246,13 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // rules (mainframe_devices.cpp).
   void BuildDeviceCommandMap();
   void UpdateToolBar();
+  // A batch run from the menu or handed over, the frame busy meanwhile; the
+  // open project is read again afterwards, as the batch may have changed it.
+  void RunBatchAndRefresh(const std::string& path, bool automatic);
+  // Whether a handed-over batch may be asked about now, and the asking.
+  [[nodiscard]] bool ReadyForHandedOverBatch() const;
+  void PostHandedOverBatch();
+  void AskHandedOverBatch();
   // The engine's reason for a failed batch: log lines, and on standard
   // error too when the run ends the program ("/X").
   void ReportBatchFailure(const TKError_t& err);
@@ -294,6 +306,11 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   int promptRow_ = -1;
   bool restoredBarState_ = false;
   bool activated_ = false;
+  // The first activation has ended (its command line done): handed-over
+  // batches may be asked about.
+  bool takesHandOver_ = false;
+  bool handOverPosted_ = false;
+  bool askingHandOver_ = false;
   bool devicesInitialised_ = false;
   bool jukeboxPresent_ = false;
   bool logTargetsRegistered_ = false;

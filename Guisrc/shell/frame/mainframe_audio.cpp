@@ -1,8 +1,6 @@
 // The Audio menu: the audio file conversion window and the encoder
 // settings, both over the settings record's encoder presets, which are
 // saved when a window changed them.
-#include <kelnui/services.h>
-
 #include <cstring>
 
 #include <audio/audioencodingsettingsdlg.h>
@@ -22,14 +20,9 @@ void saveIfChanged(CKelnGuiApp& app, const app::AudioEncoderPresets_t& before) {
   const app::AudioEncoderPresets_t& now = app.Settings().EncoderPresets;
   if (std::memcmp(&before, &now, sizeof now) == 0 || !app.Store().persistent())
     return;
-  if (!app.Store().save()) {
-    // Said here, so the program's end does not say it again.
-    app.Store().TakeWriteFailure();
-    ui::Services().messageBoxes->Show(
-        nullptr, {"The encoder settings could not be saved in the settings file \"" +
-                      app.Store().location().file.string() + "\".",
-                  "Encoder Settings", ui::MB_OK | ui::MB_ICONWARNING});
-  }
+  // Said once a session, as every failed write of the settings file.
+  if (!app.Store().save())
+    app.TellSettingsNotSaved(true);
 }
 
 }  // namespace

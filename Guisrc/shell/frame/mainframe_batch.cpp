@@ -173,8 +173,12 @@ void CMainFrame::OnRunBatch() {
   std::string path;
   if (!AskBatchFile(&path))
     return;
+  RunBatchAndRefresh(path, app->Settings().AutomaticBatchMode);
+}
+
+void CMainFrame::RunBatchAndRefresh(const std::string& path, bool automatic) {
   SetBusy(true);
-  RunBatchFile(path, app->Settings().AutomaticBatchMode);
+  RunBatchFile(path, automatic);
   SetBusy(false);
   if (app::EngineCallbacks* callbacks = app::EngineCallbacks::Current())
     callbacks->DisplayStatus(path.c_str(), app::kStatusItemVolume);

@@ -33,6 +33,7 @@ class AppPreferencesHost : public project::PreferencesHost {
     dlg.DoModal();
     return dlg.GetBootImagePath();
   }
+  void SettingsFileNotWritten() override { app_.TellSettingsNotSaved(true); }
 
  private:
   CKelnGuiApp& app_;

@@ -1,20 +1,28 @@
 // The main frame's first activation: the device initialisation under a busy
-// window, then the command line, then the device timer.
+// window, then the command line, then the device timer. Afterwards the
+// batches opened from the desktop that later starts handed over.
+#include <kelnapi/kelnapi.h>
 #include <kelnaw32/wholefile.h>
 #include <kelnui/services.h>
 #include <kelnui/unattended.h>
 
-#include <QGuiApplication>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
+#include <app/common/textformat.h>
 #include <app/progress/operationscope.h>
 #include <app/startup/commandline.h>
 #include <shell/frame/batchcommands.h>
+#include <shell/frame/commandrules.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
@@ -31,10 +39,44 @@ CMainFrame::ProcessExit& processExit() {
   return exit;
 }
 
+// The engine's reading of a batch line and its first word.
+int readBatchLine(const std::string& line, std::string& word) {
+  char first[64] = {};
+  const int kind = CKELNApi::mf_GetCommandLineKind(line.c_str(), first, sizeof first);
+  word = first;
+  return kind;
+}
+
+// The question before a batch opened from the desktop runs: its name, the
+// commands it runs and the words among them that change discs, tapes or
+// files.
+std::string desktopBatchQuestion(const std::string& path, const std::string& text) {
+  const BatchPreview preview = PreviewBatch(text, readBatchLine);
+  std::string commands;
+  if (preview.shown.empty()) {
+    commands = app::UiText(IDS_DESKTOP_BATCH_NO_COMMANDS);
+  } else {
+    std::string lines;
+    for (const std::string& line : preview.shown)
+      lines += line + "\n";
+    commands = app::FormatText(app::UiText(IDS_DESKTOP_BATCH_COMMANDS), {lines});
+    if (preview.more > 0)
+      commands += app::FormatText(app::UiText(IDS_DESKTOP_BATCH_MORE), {preview.more});
+  }
+  if (!preview.changing.empty()) {
+    std::string words;
+    for (const std::string& word : preview.changing)
+      words += (words.empty() ? "" : ", ") + word;
+    commands += app::FormatText(app::UiText(IDS_DESKTOP_BATCH_CHANGES), {words});
+  }
+  // Each argument fills its own "%s": a name holding "%s" fills nothing.
+  return app::FormatText(app::UiText(IDS_DESKTOP_BATCH_QUESTION), {path, commands});
+}
+
 // A batch file opened from the desktop is engine commands from wherever the
-// file came from: it runs only once the user has seen its name and first
-// lines and said Yes (No is the default). Without a display nobody can, so
-// it does not run, and standard error says so.
+// file came from: it runs only once the user has seen its name and the
+// commands it runs and said Yes (No is the default). Without a display
+// nobody can, so it does not run, and standard error says so.
 bool confirmDesktopBatch(const std::string& path, bool headless) {
   if (headless) {
     std::fputs(app::DesktopBatchRefusal(path).c_str(), stderr);
@@ -45,16 +87,8 @@ bool confirmDesktopBatch(const std::string& path, bool headless) {
   // reason, as it does for a batch given on the command line.
   if (!keln::readWholeFile(path, keln::kMaxBatchBytes, text, why))
     return true;
-  // The name goes into the first "%s" and the lines into the second,
-  // so a name holding "%s" fills nothing.
-  std::string question = app::UiText(IDS_DESKTOP_BATCH_QUESTION);
-  const size_t name = question.find("%s");
-  const size_t lines = name == std::string::npos ? name : question.find("%s", name + 2);
-  if (lines != std::string::npos)
-    question.replace(lines, 2, BatchExcerpt(text));
-  if (name != std::string::npos)
-    question.replace(name, 2, path);
-  return ui::AfxMessageBox(question, ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2,
+  return ui::AfxMessageBox(desktopBatchQuestion(path, text),
+                           ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2,
                            app::UiText(IDS_DESKTOP_BATCH_CAPTION)) == ui::IDYES;
 }
 
@@ -106,6 +140,62 @@ void CMainFrame::ActivateFrame(int nCmdShow) {
   // The scan and the command line changed what the buttons' rules see.
   UpdateToolBar();
   SetDeviceTimer(true);
+  // Batches handed over meanwhile, and later, are asked about whenever the
+  // program goes idle and could run one.
+  takesHandOver_ = true;
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   GetSafeHwnd(), [this] { PostHandedOverBatch(); });
+  PostHandedOverBatch();
+}
+
+bool CMainFrame::ReadyForHandedOverBatch() const {
+  if (!takesHandOver_ || askingHandOver_ || busy_ || QApplication::activeModalWidget())
+    return false;
+  const CommandRule* runBatch = FindCommandRule(res::ID_FILE_RUN_BATCH);
+  return runBatch && runBatch->enable(CurrentState());
+}
+
+void CMainFrame::HandOverArrived(const std::string& path) {
+  if (!ReadyForHandedOverBatch())
+    WriteLogLine(app::FillText(app::UiText(IDS_DESKTOP_BATCH_WAITS), path));
+  PostHandedOverBatch();
+}
+
+void CMainFrame::PostHandedOverBatch() {
+  // Only from an idle moment that could run one: the question is a window
+  // of its own, opened from the event loop, never from inside this check.
+  CKelnGuiApp* app = GetKelnApp();
+  if (handOverPosted_ || !app || !app->HasHandedOverBatch() || !ReadyForHandedOverBatch())
+    return;
+  handOverPosted_ = true;
+  QTimer::singleShot(0, GetSafeHwnd(), [this] {
+    handOverPosted_ = false;
+    AskHandedOverBatch();
+  });
+}
+
+void CMainFrame::AskHandedOverBatch() {
+  CKelnGuiApp* app = GetKelnApp();
+  if (!app || !ReadyForHandedOverBatch())
+    return;
+  const std::optional<CKelnGuiApp::HandedOverBatch> batch = app->TakeHandedOverBatch();
+  if (!batch)
+    return;
+  askingHandOver_ = true;
+  if (!confirmDesktopBatch(batch->path, false)) {
+    ReportBatchFailure(app::FillText(app::UiText(IDS_DESKTOP_BATCH_NOT_RUN), batch->path));
+  } else {
+    askingHandOver_ = false;
+    // Work may have started while the question waited.
+    if (ReadyForHandedOverBatch())
+      RunBatchAndRefresh(batch->path, batch->automatic);
+    else
+      ui::AfxMessageBox(app::FillText(app::UiText(IDS_DESKTOP_BATCH_BUSY), batch->path),
+                        ui::MB_OK | ui::MB_ICONWARNING, app::UiText(IDS_DESKTOP_BATCH_CAPTION));
+  }
+  askingHandOver_ = false;
+  // The next one, if any, at the next idle moment.
+  PostHandedOverBatch();
 }
 
 int CMainFrame::RunCommandLineBatch() {

@@ -20,12 +20,15 @@ QString q(const std::string& s) {
 }
 
 std::string textOf(const MenuItemDef& item, TxtGetFn uiText) {
+  std::string text = item.literal;
   if (item.textId && uiText) {
     const char* t = uiText(item.textId);
     if (t && *t)
-      return t;
+      text = t;
   }
-  return item.literal;
+  if (item.keys && text.find('\t') == std::string::npos)
+    text += std::string("\t") + item.keys;
+  return text;
 }
 
 const MenuItemDef* findItem(int id) {
@@ -162,7 +165,7 @@ const std::vector<MenuPopupDef>& MainMenuResource() {
         {res::ID_VIEW_SHOW_LOG, IDS_MENU_VIEW_SHOW_LOG, "Show &Log"}}},
       {IDS_MENU_HELP,
        "&Help",
-       {{res::ID_HELP_MANUAL, IDS_MENU_HELP_MANUAL, "KELN &Manual"},
+       {{res::ID_HELP_MANUAL, IDS_MENU_HELP_MANUAL, "KELN &Manual", "F1"},
         {res::ID_HELP_CONTEXT_HELP, IDS_MENU_HELP_CONTEXT_HELP, "&Context Sensitive Help"},
         {res::ID_HELP_UPDATES, IDS_MENU_HELP_UPDATES, "KELN &Updates"},
         {res::ID_APP_ABOUT, IDS_MENU_APP_ABOUT, "&About KELN..."}}},
@@ -234,7 +237,7 @@ void BuildMainMenu(QMenuBar* bar, ui::CommandRouter& router, QObject* owner) {
       }
       // The label's tab part names the accelerator as the menu resource
       // writes it ("Ctrl + N", "<F5>").
-      QAction* action = router.Action(item.id, item.literal, owner);
+      QAction* action = router.Action(item.id, textOf(item, nullptr), owner);
       action->setData(item.id);
       menu->addAction(action);
     }

@@ -18,6 +18,9 @@ struct MenuItemDef {
   int id;               // 0: a separator
   int textId;           // UI text of the label; 0: the literal
   const char* literal;  // the resource's own text
+  // The key the label names after a tab where its text names none: the
+  // command has a key of its own that the text leaves out.
+  const char* keys = nullptr;
 };
 
 struct MenuPopupDef {

@@ -132,6 +132,9 @@ class KELNAPI_EXPORT CKELNApi {
 
   // --- command language
   [[nodiscard]] int mf_GetCommandEngine(const char* line, TKEngine_t* out);
+  // How a batch reads the line (TK_LINE_NONE, _UNKNOWN, _COMMAND or
+  // _CHANGES) and its first word (GetCommandLineKind).
+  [[nodiscard]] static int mf_GetCommandLineKind(const char* line, char* word, int size);
   [[nodiscard]] int mf_ParseCommand(const char* line, uint16_t mode, TKError_t* err, void* context);
   [[nodiscard]] int mf_ParseCommandHandle(const char* line, uint16_t mode, TKError_t* err,
                                           TKHandle device);

@@ -33,6 +33,43 @@ TEST(CommandEngine, NamesTheHandleEachWordNeeds) {
   EXPECT_EQ(GetCommandEngine(nullptr, nullptr), 0);
 }
 
+// A host asks before a batch from elsewhere runs, naming the words that
+// change discs, tapes and files: the engine reads each line as a batch does.
+TEST(CommandEngine, TellsHowABatchReadsALineAndWhichWordsChangeWhatIsStored) {
+  struct Case {
+    const char* line;
+    int kind;
+    const char* word;
+  };
+  const Case cases[] = {
+      {"", TK_LINE_NONE, ""},
+      {" \t\r", TK_LINE_NONE, ""},
+      {"   # ERASECD FULL", TK_LINE_NONE, ""},
+      {"erasecd full", TK_LINE_CHANGES, "ERASECD"},
+      {"\tFORMAT # the disc in E:", TK_LINE_CHANGES, "FORMAT"},
+      {"\"WRITECD\" First", TK_LINE_CHANGES, "WRITECD"},
+      {"readfile \\a.txt /tmp/a.txt", TK_LINE_CHANGES, "READFILE"},
+      {"DELTREE \\Photos", TK_LINE_CHANGES, "DELTREE"},
+      {"WRITETP First", TK_LINE_CHANGES, "WRITETP"},
+      {"dir", TK_LINE_COMMAND, "DIR"},
+      {"NEWVOL First", TK_LINE_COMMAND, "NEWVOL"},
+      {"VERIFYTP", TK_LINE_COMMAND, "VERIFYTP"},
+      {"frobnicate now", TK_LINE_UNKNOWN, "frobnicate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    char word[16] = "stale";
+    EXPECT_EQ(GetCommandLineKind(c.line, word, sizeof word), c.kind);
+    EXPECT_STREQ(word, c.word);
+  }
+  // The word is cut to the buffer; none is asked for, or there is no line.
+  char small[4] = "xyz";
+  EXPECT_EQ(GetCommandLineKind("ERASESESSION", small, sizeof small), TK_LINE_CHANGES);
+  EXPECT_STREQ(small, "ERA");
+  EXPECT_EQ(GetCommandLineKind("ERASECD", nullptr, 0), TK_LINE_CHANGES);
+  EXPECT_EQ(GetCommandLineKind(nullptr, nullptr, 0), TK_LINE_NONE);
+}
+
 using Commands = StartedEngine;
 
 TEST_F(Commands, LinesFailWithACodeForEachReason) {

@@ -224,8 +224,9 @@ TEST_F(WorldFile, AnInjectedScanFaultFailsAsOftenAsItSays) {
 }
 
 // A world file that cannot be one fails the start with its name and why,
-// at once: a FIFO once made the start wait for ever, and /dev/zero or a file
-// of gigabytes grew the engine past a gigabyte.
+// at once: a FIFO once made the start wait for ever, /dev/zero or a file of
+// gigabytes grew the engine past a gigabyte, and a folder passed for a world
+// without devices.
 TEST_F(WorldFile, AWorldFileThatIsNoWorldFileFailsTheStartWithItsNameAndWhy) {
   const auto dir = keln::test::freshFolder("noworld");
   ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
@@ -235,7 +236,8 @@ TEST_F(WorldFile, AWorldFileThatIsNoWorldFileFailsTheStartWithItsNameAndWhy) {
     std::filesystem::path file;
     const char* why;
   } cases[] = {
-      {dir / "absent.ini", "cannot be read: No such file or directory"},
+      {dir / "absent.ini", "does not exist"},
+      {dir, "is a folder, not a file"},
       {dir / "fifo.ini", "is a FIFO (a named pipe), not a file"},
       {"/dev/zero", "is a device, not a file"},
       {dir / "huge.ini", "is larger than 4 MiB"},

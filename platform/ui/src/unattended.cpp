@@ -33,4 +33,8 @@ int UnattendedAnswers() {
   return installed() ? installed()->Answered() : 0;
 }
 
+UnattendedMessageBoxes* UnattendedBoxesInUse() {
+  return dynamic_cast<UnattendedMessageBoxes*>(Services().messageBoxes);
+}
+
 }  // namespace ui

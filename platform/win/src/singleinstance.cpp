@@ -16,13 +16,25 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace keln::win {
 namespace {
 
+// A later start sends "RAISE", or "ARGS <bytes>" followed by that many
+// bytes: the arguments, each ended by a NUL. The running instance answers
+// "OK", "NO" (not its user) or "REFUSED <reason>" (arguments it does not
+// take).
 constexpr char kRequest[] = "RAISE\n";
+constexpr char kHandOver[] = "ARGS ";
 constexpr char kAccepted[] = "OK\n";
 constexpr char kRefused[] = "NO\n";
+constexpr char kNotTaken[] = "REFUSED ";
+// The longest request line, and the longest answer a later start reads.
+constexpr std::size_t kRequestLineMax = 16;
+constexpr std::size_t kAnswerMax = 600;
 // How long the running instance waits for the requests of connected
 // processes of its own user, all of one serviceRequests call together (it
 // runs on the GUI thread); it never waits for any other user. A later start
@@ -64,21 +76,28 @@ struct Line {
   bool timedOut = false;
 };
 
+// Waits for `fd` to be readable until the deadline; 0 when it was not in
+// time, below 0 on an error.
+int waitReadable(int fd, Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  pollfd p{fd, POLLIN, 0};
+  int ready = 0;
+  if (left.count() > 0) {
+    do {
+      ready = poll(&p, 1, static_cast<int>(left.count()));
+    } while (ready < 0 && errno == EINTR);
+  }
+  return ready;
+}
+
 // Reads one short line, until its end, EOF or the deadline: one deadline
 // for the whole line, so a peer that sends a byte now and then cannot
 // stretch the wait.
-Line readLine(int fd, Clock::time_point deadline) {
+Line readLine(int fd, Clock::time_point deadline, std::size_t maxLength = kRequestLineMax) {
   Line line;
   char c;
-  while (line.text.size() < 16) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    pollfd p{fd, POLLIN, 0};
-    int ready = 0;
-    if (left.count() > 0) {
-      do {
-        ready = poll(&p, 1, static_cast<int>(left.count()));
-      } while (ready < 0 && errno == EINTR);
-    }
+  while (line.text.size() < maxLength) {
+    const int ready = waitReadable(fd, deadline);
     if (ready == 0)
       line.timedOut = true;
     if (ready <= 0)
@@ -91,13 +110,45 @@ Line readLine(int fd, Clock::time_point deadline) {
   return line;
 }
 
-Line readLine(int fd, int timeoutMs) {
-  return readLine(fd, Clock::now() + std::chrono::milliseconds(timeoutMs));
+Line readLine(int fd, int timeoutMs, std::size_t maxLength) {
+  return readLine(fd, Clock::now() + std::chrono::milliseconds(timeoutMs), maxLength);
 }
 
-void sendText(int fd, const char* text) {
+// Reads exactly `size` bytes before the deadline; false when they did not
+// all come.
+bool readBytes(int fd, std::size_t size, Clock::time_point deadline, std::string& out) {
+  out.clear();
+  char buffer[4096];
+  while (out.size() < size) {
+    if (waitReadable(fd, deadline) <= 0)
+      return false;
+    const ssize_t got = recv(fd, buffer, std::min(sizeof buffer, size - out.size()), 0);
+    if (got <= 0)
+      return false;
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+// The arguments of a hand-over's bytes, each ended by a NUL; none when the
+// bytes are not so made.
+std::optional<std::vector<std::string>> splitArguments(const std::string& bytes) {
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t end = bytes.find('\0', pos);
+    if (end == std::string::npos)
+      return std::nullopt;
+    out.push_back(bytes.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return out;
+}
+
+void sendText(int fd, const std::string& text) {
   // MSG_NOSIGNAL: a peer that has already gone must not kill this process.
-  (void)send(fd, text, std::strlen(text), MSG_NOSIGNAL);
+  // A request or answer is small, so one send takes it whole.
+  (void)send(fd, text.data(), text.size(), MSG_NOSIGNAL);
 }
 
 }  // namespace
@@ -242,14 +293,24 @@ InstanceClaim SingleInstance::askHolder(int replyTimeoutMs, bool* holderGone) {
     close(fd);
     return InstanceClaim::OtherUser;
   }
-  sendText(fd, kRequest);
-  Line reply = readLine(fd, replyTimeoutMs);
+  const std::string asked = request();
+  if (asked.empty()) {
+    close(fd);
+    m_errorText = "the command line is too long to hand over to the running instance";
+    return InstanceClaim::Refused;
+  }
+  sendText(fd, asked);
+  Line reply = readLine(fd, replyTimeoutMs, kAnswerMax);
   close(fd);
   // No answer in time: the holder is busy and reads the request later. A
   // refusal, or the connection closed unanswered, is a holder that does not
   // act for this user.
   if (reply.text == "OK" || reply.timedOut)
     return InstanceClaim::RaiseRunning;
+  if (reply.text.rfind(kNotTaken, 0) == 0) {
+    m_errorText = reply.text.substr(std::strlen(kNotTaken));
+    return InstanceClaim::Refused;
+  }
   return InstanceClaim::OtherUser;
 }
 
@@ -291,12 +352,56 @@ bool SingleInstance::answerOne(int connection, std::chrono::steady_clock::time_p
     sendText(connection, kRefused);
     return false;
   }
-  if (readLine(connection, deadline).text != "RAISE")
+  const std::string line = readLine(connection, deadline).text;
+  if (line == "RAISE") {
+    if (m_raise)
+      m_raise();
+    sendText(connection, kAccepted);
+    return true;
+  }
+  if (line.rfind(kHandOver, 0) != 0)
+    return false;
+  const std::string size = line.substr(std::strlen(kHandOver));
+  if (size.empty() || size.size() > 5 ||
+      size.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoul(size) > kMaxHandOverBytes)
+    return false;
+  std::string bytes;
+  if (!readBytes(connection, std::stoul(size), deadline, bytes))
+    return false;
+  const std::optional<std::vector<std::string>> arguments = splitArguments(bytes);
+  if (!arguments)
     return false;
   if (m_raise)
     m_raise();
-  sendText(connection, kAccepted);
+  std::string refusal =
+      m_takeHandOver ? m_takeHandOver(*arguments) : "the running instance takes no arguments";
+  if (refusal.empty()) {
+    sendText(connection, kAccepted);
+    return true;
+  }
+  // One line, as the later start reads it.
+  for (char& c : refusal)
+    if (c == '\n' || c == '\r')
+      c = ' ';
+  refusal.resize(std::min(refusal.size(), kAnswerMax - std::strlen(kNotTaken) - 1));
+  sendText(connection, kNotTaken + refusal + "\n");
   return true;
+}
+
+std::string SingleInstance::request() const {
+  if (m_handOver.empty())
+    return kRequest;
+  std::string bytes;
+  for (const std::string& argument : m_handOver) {
+    if (argument.find('\0') != std::string::npos)
+      return {};
+    bytes += argument;
+    bytes += '\0';
+  }
+  if (bytes.size() > kMaxHandOverBytes)
+    return {};
+  return kHandOver + std::to_string(bytes.size()) + "\n" + bytes;
 }
 
 }  // namespace keln::win

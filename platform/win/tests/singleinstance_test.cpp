@@ -91,6 +91,63 @@ TEST(SingleInstance, RunningInstanceRefusesAPeerOfAnotherUser) {
   EXPECT_EQ(first.raised.load(), 0);
 }
 
+// A later start hands its arguments over; the running instance takes them
+// or answers why not, and reads them only for its own user.
+TEST(SingleInstance, ArgumentsHandedOverAreTakenOrRefusedWithAReason) {
+  const std::vector<std::string> args = {"/B", "/D", "/home/u/a name\nwith a line end.kbf", ""};
+  const struct Case {
+    const char* name;
+    bool otherUser;
+    bool handler;
+    std::string refusal;  // the handler's answer
+    std::vector<std::string> sent;
+    InstanceClaim claim;
+    std::string errorText;
+    bool read;  // whether the handler got the arguments
+  } cases[] = {
+      {"taken", false, true, "", args, InstanceClaim::RaiseRunning, "", true},
+      {"refused, the reason on one line", false, true, "no display\nhere", args,
+       InstanceClaim::Refused, "no display here", true},
+      {"no handler", false, false, "", args, InstanceClaim::Refused,
+       "the running instance takes no arguments", false},
+      {"too long to hand over",
+       false,
+       true,
+       "",
+       {std::string(20000, 'x')},
+       InstanceClaim::Refused,
+       "the command line is too long to hand over to the running instance",
+       false},
+      {"a running instance of another user", true, true, "", args, InstanceClaim::OtherUser, "",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = uniqueName();
+    Holder first(name, c.otherUser ? std::optional<uid_t>(geteuid() + 1) : std::nullopt);
+    std::vector<std::string> got;
+    bool read = false;
+    if (c.handler)
+      first.instance.setHandOverHandler([&](const std::vector<std::string>& arguments) {
+        got = arguments;
+        read = true;
+        return c.refusal;
+      });
+    first.answerOneStart();
+    SingleInstance second(name);
+    second.setHandOver(c.sent);
+    EXPECT_EQ(second.claim(), c.claim);
+    first.join();
+    if (c.claim == InstanceClaim::Refused) {
+      EXPECT_EQ(second.errorText(), c.errorText);
+    }
+    EXPECT_EQ(read, c.read);
+    if (c.read) {
+      EXPECT_EQ(got, c.sent);
+    }
+  }
+}
+
 TEST(SingleInstance, BusyHolderOfTheSameUserRaisesWhenItLooks) {
   std::string name = uniqueName();
   Holder first(name);

@@ -6,6 +6,7 @@
 #include <kelnui/messages.h>
 #include <kelnui/services.h>
 #include <kelnui/testing/scriptedui.h>
+#include <kelnui/unattended.h>
 #include <kelnui/windowtext.h>
 
 #include <QCoreApplication>
@@ -17,7 +18,10 @@
 #include <QProgressBar>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include <app/callbacks/callbackrules.h>
@@ -26,6 +30,7 @@
 #include <app/callbacks/kelnstatusbar.h>
 #include <app/dialogs/dialogids.h>
 #include <app/dialogs/genericdlg.h>
+#include <app/dialogs/genericlayout.h>
 #include <app/testing/testtexts.h>
 
 namespace {
@@ -395,6 +400,71 @@ TEST_F(CallbacksTest, QuestionFromAWorkerGetsTheScriptedAnswer) {
   EXPECT_EQ(answer, 1);
   EXPECT_STREQ(text, "FROM WORKER");
   EXPECT_EQ(services.modal.ran.size(), 2u);
+}
+
+// Without a display nobody can answer a dialog: the engine's questions once
+// ran one all the same and waited for ever. Each now writes its words where
+// the message boxes' go and takes the answer that changes nothing, from the
+// GUI thread and from an engine thread alike; Cancel where the dialog has it
+// (a write's "OK to go on" was the answer before).
+TEST_F(CallbacksTest, WithoutADisplayDialogsAnswerWhatChangesNothingAndSaySo) {
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  ui::UnattendedMessageBoxes unattended(stream);
+  ui::Services().messageBoxes = &unattended;
+  services.modal.byTemplate[CGenericDlg::IDD] = [](ui::Dialog&) {
+    ADD_FAILURE() << "a dialog ran";
+  };
+  const char* cancelFirst[] = {"&Cancel", "Go on", ""};
+  const char* noRefusal[] = {"Retry", "Skip", ""};
+  const char* oneButton[] = {"Understood", ""};
+  char text[16] = "";
+  int32_t value = 5;
+  const struct {
+    const char* name;
+    std::function<int32_t()> call;
+    int32_t code;
+  } cases[] = {
+      {"OK and Cancel", [&] { return f.MessageDialog(nullptr, "Go on?", nullptr, 2, 0, nullptr); },
+       3},
+      {"warning with Cancel",
+       [&] { return f.MessageDialog(nullptr, "Go on?", nullptr, 4, 0, nullptr); }, 3},
+      {"a message", [&] { return f.MessageDialog(nullptr, "Done.", nullptr, 1, 0, nullptr); }, 2},
+      {"yes or no", [&] { return f.QuestionDialog(nullptr, "Erase?", nullptr, 1, 0, nullptr); }, 0},
+      {"free buttons with Cancel first",
+       [&] { return f.QuestionDialog(nullptr, "Blank?", nullptr, 2, 1, cancelFirst); }, 0},
+      {"free buttons without a refusal",
+       [&] { return f.QuestionDialog(nullptr, "Blank?", nullptr, 2, 0, noRefusal); },
+       kNoButtonEndCode},
+      {"one free button",
+       [&] { return f.MessageDialog(nullptr, "Note.", nullptr, 5, 0, oneButton); }, 0},
+      {"a number", [&] { return f.GetValue(nullptr, "Copies:", nullptr, 1, 9, 3, 1, 1, &value); },
+       3},
+      {"a text", [&] { return f.GetText(nullptr, "Name:", nullptr, "DEFAULT", text, sizeof text); },
+       3},
+  };
+  int asked = 0;
+  for (const bool worker : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (worker ? ", from an engine thread" : ""));
+      int32_t code = -1;
+      if (worker)
+        onWorker([&] { code = c.call(); });
+      else
+        code = c.call();
+      EXPECT_EQ(code, c.code);
+      EXPECT_EQ(unattended.Answered(), ++asked);
+    }
+  }
+  EXPECT_EQ(value, 0) << "no number was accepted";
+  EXPECT_STREQ(text, "DEFAULT");
+  std::fflush(stream);
+  std::rewind(stream);
+  std::string written(4096, '\0');
+  written.resize(std::fread(written.data(), 1, written.size(), stream));
+  std::fclose(stream);
+  EXPECT_NE(written.find("KELN - Test QUESTION: Erase?\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("KELN - Test MESSAGE: Go on?\n"), std::string::npos) << written;
 }
 
 // Eats every event sent to the object it watches and notes that one came.

@@ -61,6 +61,7 @@ class TestHost : public PreferencesHost {
   }
   bool IsProjectOpen() const override { return projectOpen; }
   std::string CreateBootImage() override { return bootImage; }
+  void SettingsFileNotWritten() override { ++notWritten; }
 
   CKELNApi* api = nullptr;
   app::SGuiSettings settings{};
@@ -69,6 +70,7 @@ class TestHost : public PreferencesHost {
   int appendModeSets = 0;
   bool projectOpen = false;
   std::string bootImage;
+  int notWritten = 0;
 };
 
 class PreferencesTest : public ::testing::Test {

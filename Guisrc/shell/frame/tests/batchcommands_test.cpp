@@ -1,5 +1,9 @@
-// Which progress window an engine command line gets.
+// Which progress window an engine command line gets, and what the question
+// before a batch from the desktop shows of it.
 #include <gtest/gtest.h>
+#include <kelnapi/kelnapi.h>
+
+#include <string>
 
 #include <shell/frame/batchcommands.h>
 
@@ -56,29 +60,61 @@ TEST(BatchTape, TheSelectedTapeUnitElseTheOnlyOne) {
   EXPECT_FALSE(BatchUsesTapeUnit("NEWVOL A\n# WRITETP A\n", [](const std::string&) { return 1; }));
 }
 
-// What a question shows of a batch file from elsewhere: its first lines as
-// they are, never bytes that would garble or hide what follows.
-TEST(BatchExcerpt, ShowsTheFirstLinesCutAndCleaned) {
+// What the question before a batch from elsewhere shows of it: the commands
+// it runs as the engine reads them, never bytes that would garble or hide
+// what follows, and every word among them that changes a disc, a tape or a
+// file, also past the lines shown. The question once showed the first eight
+// lines: thirty comment lines hid an ERASECD on line 32.
+TEST(PreviewBatch, ShowsTheCommandsItRunsAndNamesTheWordsThatChangeWhatIsStored) {
+  const BatchLineReader engine = [](const std::string& line, std::string& word) {
+    char first[64] = {};
+    const int kind = CKELNApi::mf_GetCommandLineKind(line.c_str(), first, sizeof first);
+    word = first;
+    return kind;
+  };
+  std::string comments;
+  for (int i = 0; i < 30; ++i)
+    comments += "# a note of the sender, line " + std::to_string(i + 1) + "\n";
   const struct {
     const char* name;
     std::string text;
-    std::string shown;
+    int most;
+    int width;
+    std::string shown;  // the lines shown, each ended by a line end
+    int more;
+    std::string changing;  // the words, each ended by a blank
   } cases[] = {
-      {"a short batch whole", "NEWVOL A\r\nCLOSEVOL\n", "NEWVOL A\nCLOSEVOL\n"},
-      {"no line end at the end", "ERASECD", "ERASECD\n"},
-      {"lines past the third marked", "A\nB\nC\nD\n", "A\nB\nC\n...\n"},
-      {"a long line cut on a character", "COPY \"\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\"\n",
-       "COPY \"\xE6\x9D\xB1\xE4\xBA\xAC...\n"},
+      {"comments and blank lines left out", comments + "\n \t\r\nERASECD FULL\n", 8, 100,
+       "ERASECD FULL\n", 0, "ERASECD "},
+      {"the first commands shown, the rest counted, every changing word named once",
+       "NEWVOL A\nDIR\nDIR\nWRITECD A\nerasecd\nwritecd B\nREADFILE \\x /tmp/x\n", 2, 100,
+       "NEWVOL A\nDIR\n", 5, "WRITECD ERASECD READFILE "},
+      {"a comment after a command stays on its line", "  FORMAT   # quick\r\n", 8, 100,
+       "FORMAT   # quick\n", 0, "FORMAT "},
+      {"an unknown word shows as it is", "FROBNICATE x\n", 8, 100, "FROBNICATE x\n", 0, ""},
+      {"a long line cut on a character", "COPY \"\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\"\n", 8, 8,
+       "COPY \"\xE6\x9D\xB1\xE4\xBA\xAC...\n", 0, ""},
       {"control characters and C1 as blanks",
-       "A\x1B"
+       "DIR\x1B"
        "B\tC\xC2\x85"
        "D\n",
-       "A B C D\n"},
-      {"bytes that are not UTF-8 as ?", "COPY \xFF\xE9\n", "COPY ??\n"},
-      {"empty", "", ""},
+       8, 100, "DIR B C D\n", 0, ""},
+      {"bytes that are not UTF-8 as ?", "COPY \xFF\xE9\n", 8, 100, "COPY ??\n", 0, ""},
+      {"no line end at the end", "ERASETRACK", 8, 100, "ERASETRACK\n", 0, "ERASETRACK "},
+      {"empty", "", 8, 100, "", 0, ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(BatchExcerpt(c.text, 3, 8), c.shown) << c.name;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BatchPreview preview = PreviewBatch(c.text, engine, c.most, c.width);
+    std::string shown, changing;
+    for (const std::string& line : preview.shown)
+      shown += line + "\n";
+    for (const std::string& word : preview.changing)
+      changing += word + " ";
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(preview.more, c.more);
+    EXPECT_EQ(changing, c.changing);
+  }
 }
 
 }  // namespace

@@ -23,7 +23,9 @@
 #include <csignal>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/product.h>
@@ -146,9 +148,9 @@ TEST_F(AppStart, EngineThatFailsToStartEndsWithoutSavingSettings) {
 // standard error and 2: no window waits for a caller that runs "/B /X".
 TEST_F(AppStart, AnUnusableCommandLineEndsWithTheUsageAndTwo) {
   const std::vector<std::vector<std::string>> lines = {
-      {"/Q"}, {"/B", "/X"}, {"/V"}, {"/B", "/Q", "/X", "job.kbf"}};
+      {"/Q"}, {"/B", "/X"}, {"/V"}, {"/B", "/Q", "/X", "job.kbf"}, {"/B", "/X", "a.kbf", "b.kbf"}};
   for (const std::vector<std::string>& line : lines) {
-    SCOPED_TRACE(line[0] + (line.size() > 1 ? " " + line[1] : ""));
+    SCOPED_TRACE(::testing::PrintToString(line));
     args = line;
     shell::CKelnGuiApp keln(services());
     testing::internal::CaptureStderr();
@@ -337,6 +339,67 @@ TEST_F(AppStart, SecondStartWithABatchToRunEndsWithAFailureAndSaysWhy) {
   EXPECT_NE(keln.ExitInstance(), 0);
 }
 
+// A later start ends with 0 only when the running window took what it was
+// started for: a bare start (brought forward) and a batch opened from the
+// desktop (asked about there). A batch from a terminal, a project, or a
+// batch the running instance refuses ends with 1 and says why on standard
+// error. A "/B file" start once ended with 0 although nothing ran.
+TEST_F(AppStart, ASecondStartEndsWithZeroOnlyWhenTheRunningWindowTookItsFile) {
+  const struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::vector<std::string> handed;  // what the running instance was given
+    std::vector<std::string> said;    // on standard error
+  } cases[] = {
+      {"a bare start", {}, 0, {}, {}},
+      {"a batch opened from the desktop",
+       {"/B", "/D", "job.kbf"},
+       0,
+       {"/B", "/D", "/home/u/start/job.kbf"},
+       {}},
+      {"a desktop batch the running instance refuses",
+       {"/B", "/D", "refused.kbf"},
+       1,
+       {"/B", "/D", "/home/u/start/refused.kbf"},
+       {"KELN is already running: it runs without a display.",
+        "the batch /home/u/start/refused.kbf was not run."}},
+      {"a batch from a terminal",
+       {"/B", "job.kbf"},
+       1,
+       {},
+       {"Another instance of KELN is running: the batch /home/u/start/job.kbf was not run."}},
+      {"a project", {"/V", "p.vol"}, 1, {}, {"/home/u/start/p.vol was not opened"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    keln::win::SingleInstance first(instanceName);
+    ASSERT_EQ(first.claim(), keln::win::InstanceClaim::First);
+    std::vector<std::string> handed;
+    first.setHandOverHandler([&](const std::vector<std::string>& arguments) {
+      handed = arguments;
+      return arguments.back().find("refused") != std::string::npos
+                 ? std::string("it runs without a display.")
+                 : std::string();
+    });
+    std::thread loop([&] { first.serviceRequests(10000); });
+    args = c.args;
+    shell::CKelnGuiApp keln(services());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(keln.InitInstance());
+    const std::string err = testing::internal::GetCapturedStderr();
+    loop.join();
+    EXPECT_EQ(handed, c.handed);
+    for (const std::string& words : c.said)
+      EXPECT_NE(err.find(words), std::string::npos) << err;
+    if (c.said.empty()) {
+      EXPECT_EQ(err, "");
+    }
+    EXPECT_EQ(keln.ExitInstance(), c.exitCode);
+    EXPECT_FALSE(fs::exists(settingsFile())) << "the second process touches no settings";
+  }
+}
+
 // The start timer posts the engine start; the close timer, due at the same
 // moment, must find it done instead of waiting five more seconds.
 TEST_F(AppStart, StartupWindowClosesOnTheFirstCloseTickAfterTheEngineStart) {
@@ -385,7 +448,7 @@ TEST_F(AppStart, StartOfAnotherUserWarnsWritesOneEventAndEnds) {
   EXPECT_EQ(log.events[0].id, 0x40020100u);
   EXPECT_EQ(shownTexts(), std::vector<std::string>{"Another user is using KELN.\nIt is not allowed "
                                                    "to start multiple instances of KELN."});
-  keln.ExitInstance();
+  EXPECT_EQ(keln.ExitInstance(), 1) << "a refused start ends with a failure code";
 }
 
 TEST_F(AppStart, ClosingTheMainWindowSavesTheSettingsAndTheBarLayout) {
@@ -459,6 +522,9 @@ namespace {
 // that waits again fails the test (124) instead of holding it; in a network
 // namespace of its own where the machine allows one, so that no other
 // start of the program on the machine is taken for this one's instance.
+// After the codes the engine's reason follows in words (the codes alone
+// said nothing), and a folder given as the world file is refused, not taken
+// for a world without devices.
 TEST(HeadlessBatch, ABrokenWorldEndsTheRunAtOnceWithItsReason) {
   const fs::path folder = keln::test::freshFolder("headless");
   const fs::path job = folder / "job.kbf";
@@ -471,10 +537,13 @@ TEST(HeadlessBatch, ABrokenWorldEndsTheRunAtOnceWithItsReason) {
   struct Case {
     const char* name;
     fs::path world;
+    std::string reason;
   };
   const Case cases[] = {
-      {"not a world file", notAWorld},
-      {"a missing world file", folder / "missing.ini"},
+      {"not a world file", notAWorld, notAWorld.string() + " line 1: "},
+      {"a missing world file", folder / "missing.ini",
+       (folder / "missing.ini").string() + ": the world file does not exist"},
+      {"a folder", folder, folder.string() + ": the world file is a folder, not a file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -490,6 +559,7 @@ TEST(HeadlessBatch, ABrokenWorldEndsTheRunAtOnceWithItsReason) {
     // The engine refused the world (class 2, code 200).
     EXPECT_NE(run.err.find("Cannot initialize KELN Toolkit (2, 200,"), std::string::npos)
         << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
   }
 }
 

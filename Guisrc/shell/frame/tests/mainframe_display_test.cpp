@@ -13,6 +13,7 @@
 #include <project/views/viewimagetracklist.h>
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
+#include <win/singleinstance.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,8 +28,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <app/dialogs/contexthelp.h>
@@ -43,6 +47,7 @@ namespace shell {
 
 namespace {
 
+using test::linesOf;
 using test::MainFrameTest;
 
 // Waits (events only) until the frame's window has the keyboard. The X
@@ -571,9 +576,32 @@ TEST_F(MainFrameTest, SecondStartShowsTheLayoutTheFirstLeft) {
   }
 }
 
+// The text of the first message box that shows, after answering it with
+// `button`; polled while `run` goes on, by a timer that goes with the call.
+std::string answerQuestion(QMessageBox::StandardButton button, const std::function<void()>& run) {
+  std::string question;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible())
+        continue;
+      poll.stop();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(box)) << "the question is a window of its own";
+      question = box->text().toStdString();
+      box->button(button)->click();
+      return;
+    }
+  });
+  poll.start();
+  run();
+  return question;
+}
+
 // A batch file opened from the desktop ("/D", as the desktop's association
 // starts it) runs only once the user says so: a question on the display,
-// its own window, names the file and shows its first lines; No runs
+// its own window, names the file and shows the commands it runs; No runs
 // nothing, Yes runs the batch, whose answers go to standard output too
 // ("/X" from a terminal is the same run with a display as without one).
 TEST_F(MainFrameTest, ADesktopBatchRunsOnlyOnceTheUserSaysYesInAWindow) {
@@ -587,37 +615,88 @@ TEST_F(MainFrameTest, ADesktopBatchRunsOnlyOnceTheUserSaysYesInAWindow) {
     SCOPED_TRACE(yes ? "Yes" : "No");
     exitCodes.clear();
     args = {"/B", "/D", job.string(), "/X"};
-    std::string question;
-    bool exposed = false;
-    // Polls for the question while the start runs; the timer goes with this
-    // scope, however the case ends.
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box || !box->isVisible())
-          continue;
-        poll.stop();
-        exposed = QTest::qWaitForWindowExposed(box);
-        question = box->text().toStdString();
-        box->button(button)->click();
-        return;
-      }
-    });
-    poll.start();
     shell::CKelnGuiApp keln(services());
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(keln.InitInstance());
+    const std::string question = answerQuestion(button, [&] { ASSERT_TRUE(keln.InitInstance()); });
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(exposed) << "the question is a window of its own on the display";
     EXPECT_NE(question.find(job.string()), std::string::npos) << question;
-    EXPECT_NE(question.find("# made on another machine\nNEWVOL Desk 1\n"), std::string::npos)
+    EXPECT_NE(question.find("It runs these commands:\nNEWVOL Desk 1\n"), std::string::npos)
         << question;
     EXPECT_EQ(exitCodes, std::vector<int>{yes ? 0 : 1});
     EXPECT_EQ(out.find("Inner\\") != std::string::npos, yes) << out;
     keln.ExitInstance();
   }
+}
+
+// Thirty comment lines once hid the batch's ERASECD on line 32: the
+// question showed the first eight lines. It shows the commands the batch
+// runs, without comments and blank lines, and names the words among them
+// that erase, format, delete or write a disc, a tape or a file, also those
+// past the commands shown.
+TEST_F(MainFrameTest, TheDesktopQuestionShowsTheCommandsAndNamesThoseThatChangeDiscsOrFiles) {
+  std::string text;
+  for (int i = 1; i <= 30; ++i)
+    text += "# sent with the disc, note " + std::to_string(i) + "\n";
+  text += "\nERASECD FULL\n";
+  for (int i = 0; i < 20; ++i)
+    text += "DIR\n";
+  text += "FORMAT\n";
+  const std::filesystem::path job = batch("erase.kbf", text);
+  ui::Services().messageBoxes = ui::RealServices().messageBoxes;
+  args = {"/B", "/D", job.string(), "/X"};
+  shell::CKelnGuiApp keln(services());
+  const std::string question =
+      answerQuestion(QMessageBox::No, [&] { ASSERT_TRUE(keln.InitInstance()); });
+  EXPECT_NE(question.find(job.string()), std::string::npos) << question;
+  EXPECT_NE(question.find("It runs these commands:\nERASECD FULL\nDIR\n"), std::string::npos)
+      << question;
+  EXPECT_EQ(question.find("# sent with the disc"), std::string::npos) << question;
+  EXPECT_NE(question.find("... and 7 more\n"), std::string::npos) << question;
+  EXPECT_NE(question.find("Words among them that erase, format, delete or write a disc, a tape or "
+                          "a file: ERASECD, FORMAT."),
+            std::string::npos)
+      << question;
+  EXPECT_EQ(exitCodes, std::vector<int>{1}) << "No runs nothing";
+  keln.ExitInstance();
+}
+
+// A batch file double-clicked while the program runs: the second start
+// hands it over, and the running window asks the same question, a window
+// of its own; Yes runs it there. The second start once only brought the
+// window forward and said on standard error, where nobody looks, that the
+// batch did not run.
+TEST_F(MainFrameTest, ASecondDesktopBatchIsAskedAboutInTheRunningWindow) {
+  const std::filesystem::path job = batch("second.kbf",
+                                          "# from a colleague\nNEWVOL Second 1\n"
+                                          "NEWTRK 1\nMKDIR Handed\nCLOSEVOL\n");
+  ui::Services().messageBoxes = ui::RealServices().messageBoxes;
+  shell::StartupServices s = services();
+  const std::string name = s.instanceName;
+  shell::CKelnGuiApp keln(std::move(s));
+  ASSERT_TRUE(keln.InitInstance());
+  std::atomic<bool> claimed{false};
+  keln::win::InstanceClaim claim = keln::win::InstanceClaim::Failed;
+  std::thread later;
+  const std::string question = answerQuestion(QMessageBox::Yes, [&] {
+    later = std::thread([&] {
+      keln::win::SingleInstance second(name);
+      second.setHandOver({"/B", "/D", job.string()});
+      claim = second.claim();
+      claimed = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return claimed &&
+                 !linesOf(keln.MainFrame()->LogBar().ListBox()).filter("Batch done: ").isEmpty();
+        },
+        60000));
+  });
+  later.join();
+  EXPECT_EQ(claim, keln::win::InstanceClaim::RaiseRunning) << "the running window took it";
+  EXPECT_NE(question.find(job.string()), std::string::npos) << question;
+  EXPECT_NE(question.find("It runs these commands:\nNEWVOL Second 1\n"), std::string::npos)
+      << question;
+  keln.ExitInstance();
 }
 
 }  // namespace

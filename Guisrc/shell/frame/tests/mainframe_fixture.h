@@ -7,6 +7,9 @@
 #include <unistd.h>
 #include <win/testing/recordingeventlog.h>
 
+#include <QListWidget>
+#include <QStringList>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,6 +59,14 @@ inline bool NewProject(CKelnGuiApp& keln, int32_t type, const std::string& name)
   dialogs.newProject = [choices](int32_t) { return choices; };
   keln.SetDocumentDialogs(dialogs);
   return keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT) && keln.IsProjectOpen();
+}
+
+// The lines of a list box (the log window's).
+inline QStringList linesOf(const QListWidget* box) {
+  QStringList lines;
+  for (int i = 0; i < box->count(); ++i)
+    lines << box->item(i)->text();
+  return lines;
 }
 
 // The engine's trace lines of one function since the trace was cleared.

@@ -78,6 +78,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using test::linesOf;
 using test::MainFrameTest;
 
 // Selects row `row` of the device table and no other.
@@ -85,13 +86,6 @@ void selectRow(CMainFrame& frame, int row) {
   devices::CProgressListCtrl* list = frame.DeviceBar().GetDeviceList();
   for (int i = 0; i < list->GetItemCount(); ++i)
     list->SetSelected(i, i == row);
-}
-
-QStringList linesOf(const QListWidget* box) {
-  QStringList lines;
-  for (int i = 0; i < box->count(); ++i)
-    lines << box->item(i)->text();
-  return lines;
 }
 
 TEST_F(MainFrameTest, FirstActivationListsTheDevicesAndStartsTheTimer) {

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -1040,7 +1041,7 @@ TEST_F(ProjectCommands, ManualOpensTheBuiltGuideOrSaysWhyNot) {
   EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(ui::ID_HELP));
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1], "The user guide " + missing +
-                             " cannot be shown: no program to open PDF files was found.");
+                             " cannot be shown: the desktop found no program that shows it.");
   keln.ExitInstance();
 }
 
@@ -1079,6 +1080,41 @@ TEST_F(ProjectCommands, PreferencesSurviveARestart) {
   EXPECT_EQ(gen.MaxDirNestingLevel, 5);
   EXPECT_STREQ(gen.SystemIdf, "MY SYSTEM");
   keln.ExitInstance();
+}
+
+// A settings file that cannot be written is told once a session: the start
+// said so, and Preferences OK, whose project defaults go into the same file,
+// said it again in a box of its own. (Offscreen the program tells it on
+// standard error; a box is what a display shows.)
+TEST_F(ProjectCommands, ASettingsFileThatCannotBeWrittenIsNotToldAgainAfterPreferences) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  keln.Store().profile().setBeforeRenameHook([] {
+    errno = ENOSPC;
+    return false;
+  });
+  const std::string told =
+      "The settings could not be saved in the settings file " + keln.SettingsPath().string();
+  // As a start that could not write the file tells it.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(keln.Store().save());
+  keln.TellSettingsNotSaved(true);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(told), std::string::npos) << err;
+
+  bool shown = false;
+  ui.modal.any = [&](ui::Dialog& d) {
+    shown = true;
+    d.ClickDlgButton(ui::IDOK);
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_PREFERENCES));
+  ui.modal.any = nullptr;
+  keln.ExitInstance();
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(ui.boxes.shown.empty()) << ui.boxes.shown.front().text;
+  EXPECT_EQ(err.find("settings file"), std::string::npos) << err;
 }
 
 // A command that no window handles (Select Device Window, F9) stays

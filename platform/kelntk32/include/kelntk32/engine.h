@@ -95,6 +95,18 @@ int ParseCommandHandle(const char* line, uint16_t mode, TKError_t* err, int rese
 // known command word: *out = 1 no handle, 2 a volume handle, 3 a device
 // handle, 4 the tape unit. Callable before the start; *out untouched on 0.
 int GetCommandEngine(const char* line, TKEngine_t* out);
+// How a batch reads one command line: TK_LINE_NONE for a blank line or a
+// comment (nothing runs), TK_LINE_UNKNOWN when its first word is no command
+// word, TK_LINE_COMMAND for a command, TK_LINE_CHANGES for a command whose
+// word erases, formats, deletes or writes a disc, a tape or a file (a host
+// file, or a volume or what a volume holds that it deletes). `word`, when
+// given, receives the line's first word (upper case for a command word; empty
+// for none), cut to `size` - 1 bytes. Callable before the start.
+int GetCommandLineKind(const char* line, char* word, int size);
+inline constexpr int TK_LINE_NONE = 0;
+inline constexpr int TK_LINE_UNKNOWN = 1;
+inline constexpr int TK_LINE_COMMAND = 2;
+inline constexpr int TK_LINE_CHANGES = 3;
 // Runs a batch file of command lines on the caller's thread; `automatic`
 // answers questions itself. A relative name is taken in the working folder.
 // Every command word is checked before the first command runs; a failing

@@ -126,6 +126,25 @@ int GetCommandEngine(const char* line, TKEngine_t* out) {
   return 1;
 }
 
+int GetCommandLineKind(const char* line, char* word, int size) {
+  TK_TRACE(TA(line), TA(size));
+  if (word && size > 0)
+    word[0] = '\0';
+  std::vector<std::string> words = CommandTable::split(line ? line : "");
+  if (words.empty())
+    return TK_LINE_NONE;
+  const CommandWord* known = CommandTable::instance().find(words[0]);
+  const std::string first = known ? std::string(known->word) : words[0];
+  if (word && size > 0) {
+    const std::size_t kept = std::min(first.size(), static_cast<std::size_t>(size - 1));
+    first.copy(word, kept);
+    word[kept] = '\0';
+  }
+  if (!known)
+    return TK_LINE_UNKNOWN;
+  return known->changes ? TK_LINE_CHANGES : TK_LINE_COMMAND;
+}
+
 int tk_batch(uint16_t mode, TKError_t* err, const char* file, int automatic) {
   TK_TRACE(TA(mode), TA(file), TA(automatic));
   EngineCore& core = EngineCore::instance();

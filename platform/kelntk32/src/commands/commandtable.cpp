@@ -24,6 +24,10 @@ std::string upper(std::string_view s) {
   return out;
 }
 
+// Marks a word that erases, formats, deletes or writes a disc, a tape or a
+// file.
+constexpr bool kChanges = true;
+
 }  // namespace
 
 CommandTable::CommandTable() {
@@ -33,7 +37,7 @@ CommandTable::CommandTable() {
       {"EXITCDR", kEngineSession, commandExitCdr},
       {"SETCDRPARMS", kEngineDevice, commandSetCdrParms},
       {"VERIFYFILECRC", kEngineSession, commandVerifyFileCrc},
-      {"MP3TOWAVE", kEngineSession, commandMp3ToWave},
+      {"MP3TOWAVE", kEngineSession, commandMp3ToWave, kChanges},
       {"PLAYMP3", kEngineSession, commandPlayFile},
       {"PLAYWAVE", kEngineSession, commandPlayFile},
       // Volumes and the files of their tracks.
@@ -41,24 +45,24 @@ CommandTable::CommandTable() {
       {"OPENVOL", kEngineSession, commandOpenVol},
       {"SELVOL", kEngineSession, commandSelVol},
       {"CLOSEVOL", kEngineVolume, commandCloseVol},
-      {"DELVOL", kEngineVolume, commandDelVol},
+      {"DELVOL", kEngineVolume, commandDelVol, kChanges},
       {"VOLINFO", kEngineVolume, commandVolInfo},
       {"VOLPARM", kEngineVolume, commandVolParm},
       {"CDTEXT", kEngineVolume, commandCdText},
       {"ENDIPW", kEngineVolume, commandEndIpw},
-      {"PHYSVOL", kEngineVolume, commandPhysVol},
+      {"PHYSVOL", kEngineVolume, commandPhysVol, kChanges},
       {"VERVOL", kEngineVolume, commandVerVol},
       {"NEWTRK", kEngineVolume, commandNewTrk},
       {"NEWTRKEXT", kEngineVolume, commandNewTrkExt},
       {"SELTRK", kEngineVolume, commandSelTrk},
-      {"DELTRK", kEngineVolume, commandDelTrk},
+      {"DELTRK", kEngineVolume, commandDelTrk, kChanges},
       {"TRKINFO", kEngineVolume, commandTrkInfo},
       {"TRKPARM", kEngineVolume, commandTrkParm},
       {"ACTIVEFS", kEngineVolume, commandActiveFs},
       {"BOOTIMAGE", kEngineVolume, commandBootImage},
       {"IMPORTVIDEOTS", kEngineVolume, commandImportVideoTs},
       {"IMPORTAUDIOTS", kEngineVolume, commandImportAudioTs},
-      {"PHYSTRK", kEngineVolume, commandPhysTrk},
+      {"PHYSTRK", kEngineVolume, commandPhysTrk, kChanges},
       {"VERTRK", kEngineVolume, commandVerTrk},
       {"CD", kEngineVolume, commandCd},
       {"DIR", kEngineVolume, commandDir},
@@ -66,35 +70,35 @@ CommandTable::CommandTable() {
       {"COPY", kEngineVolume, commandCopy},
       {"CP", kEngineVolume, commandCopy},
       {"COPYTREE", kEngineVolume, commandCopyTree},
-      {"DELETE", kEngineVolume, commandDelete},
-      {"RM", kEngineVolume, commandDelete},
-      {"DELTREE", kEngineVolume, commandDelTree},
+      {"DELETE", kEngineVolume, commandDelete, kChanges},
+      {"RM", kEngineVolume, commandDelete, kChanges},
+      {"DELTREE", kEngineVolume, commandDelTree, kChanges},
       {"RENAME", kEngineVolume, commandRename},
       {"CHMOD", kEngineVolume, commandChmod},
       {"CHOWN", kEngineVolume, commandChown},
       {"CHGRP", kEngineVolume, commandChgrp},
-      {"READFILE", kEngineVolume, commandReadFile},
+      {"READFILE", kEngineVolume, commandReadFile, kChanges},
       // Recorders, discs and jukeboxes.
       {"SESSION", kEngineDevice, commandSession},
-      {"READSECTOR", kEngineDevice, commandReadSector},
+      {"READSECTOR", kEngineDevice, commandReadSector, kChanges},
       {"JUKEINFO", kEngineDevice, commandJukeInfo},
       {"MOVEMEDIUM", kEngineDevice, commandMoveMedium},
       {"PLAYTRACK", kEngineDevice, commandPlayTrack},
-      {"COPYCD", kEngineDevice, commandCopyCd},
-      {"ERASECD", kEngineDevice, commandEraseCd},
-      {"ERASESESSION", kEngineDevice, commandEraseSession},
-      {"ERASETRACK", kEngineDevice, commandEraseTrack},
+      {"COPYCD", kEngineDevice, commandCopyCd, kChanges},
+      {"ERASECD", kEngineDevice, commandEraseCd, kChanges},
+      {"ERASESESSION", kEngineDevice, commandEraseSession, kChanges},
+      {"ERASETRACK", kEngineDevice, commandEraseTrack, kChanges},
       {"ESTIMATE", kEngineDevice, commandEstimate},
-      {"FIXATION", kEngineDevice, commandFixation},
-      {"FORMAT", kEngineDevice, commandFormat},
-      {"READCD", kEngineDevice, commandReadCd},
-      {"READTRACK", kEngineDevice, commandReadTrack},
-      {"WRITECD", kEngineDevice, commandWriteCd},
+      {"FIXATION", kEngineDevice, commandFixation, kChanges},
+      {"FORMAT", kEngineDevice, commandFormat, kChanges},
+      {"READCD", kEngineDevice, commandReadCd, kChanges},
+      {"READTRACK", kEngineDevice, commandReadTrack, kChanges},
+      {"WRITECD", kEngineDevice, commandWriteCd, kChanges},
       // Tape unit and DDP image sets.
       {"VERIFYTP", kEngineTape, commandVerifyTp},
-      {"WRITETP", kEngineTape, commandWriteTp},
-      {"READTAPE", kEngineTape, commandReadTape},
-      {"WRITEDDPDIR", kEngineTape, commandWriteDdpDir},
+      {"WRITETP", kEngineTape, commandWriteTp, kChanges},
+      {"READTAPE", kEngineTape, commandReadTape, kChanges},
+      {"WRITEDDPDIR", kEngineTape, commandWriteDdpDir, kChanges},
   };
 }
 

@@ -35,6 +35,10 @@ struct CommandWord {
   const char* word;
   EngineKind engine;
   CommandHandler handler;
+  // The word erases, formats, deletes or writes a disc, a tape or a file: a
+  // host file, or a volume or what a volume holds that it deletes. A host
+  // asks before a batch from elsewhere runs such words.
+  bool changes = false;
 };
 
 class CommandTable {

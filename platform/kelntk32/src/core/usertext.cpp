@@ -18,6 +18,7 @@ const std::map<std::string, const char*, std::less<>>& operations() {
       {"ParseCommand", "Running the command"},
       {"ParseCommandHandle", "Running the command"},
       {"GetCommandEngine", "Reading the command"},
+      {"GetCommandLineKind", "Reading the command"},
       {"tk_batch", "Running the batch file"},
       {"tk_setworkingdir", "Setting the working folder"},
       {"tk_getworkingdir", "Reading the working folder"},

@@ -628,7 +628,9 @@ bool WorldFile::load(const std::filesystem::path& file, World& out, std::string&
   if (const keln::WholeRead read =
           keln::readWholeFile(file, kLongestWorldFile, text, keln::FileLinks::Follow);
       !read) {
-    error = format("%s: the world file %s", file.string().c_str(), read.why.c_str());
+    error = read.outcome == keln::WholeRead::Outcome::Missing
+                ? format("%s: the world file does not exist", file.string().c_str())
+                : format("%s: the world file %s", file.string().c_str(), read.why.c_str());
     return false;
   }
   return parse(text, file.string(), out, error);

@@ -45,5 +45,12 @@ void AnswerMessageBoxesUnattended();
 // How many boxes were answered so: a run that ends itself ("/B ... /X")
 // takes any as a failure. 0 while boxes are shown.
 int UnattendedAnswers();
+// The unattended boxes when they answer the program's message boxes (a run
+// without a display), else null: what else would ask the user (a dialog, a
+// question handed over by a later start) asks through them or not at all.
+UnattendedMessageBoxes* UnattendedBoxesInUse();
+[[nodiscard]] inline bool AnsweringUnattended() {
+  return UnattendedBoxesInUse() != nullptr;
+}
 
 }  // namespace ui

@@ -10,10 +10,13 @@
 // A later process finds the name taken and connects. It learns the running
 // process's user from the socket's peer credentials:
 // - the same user: it sends a raise request, and the running instance
-//   brings its window to the front (the raise handler);
+//   brings its window to the front (the raise handler); with arguments to
+//   hand over (setHandOver) the request carries them, and the running
+//   instance's hand-over handler takes them or says why it does not;
 // - another user: it sends nothing; the caller shows its warning.
 // The running instance checks the peer credentials too and raises its
-// window only for its own user, so no other account can drive it.
+// window, or reads arguments, only for its own user, so no other account
+// can drive it.
 //
 // Each network namespace has an abstract name space of its own, so a
 // process in a sandbox or container would find the name free even though
@@ -30,17 +33,24 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace keln::win {
 
 enum class InstanceClaim {
-  First,         // this process holds the name (and the lock) now
-  RaiseRunning,  // the running instance belongs to this user and was asked to raise
-  OtherUser,     // the running instance belongs to another user (or refused the request)
+  First,  // this process holds the name (and the lock) now
+  // The running instance belongs to this user and was asked to raise; the
+  // arguments handed over, if any, it took (or takes when it looks).
+  RaiseRunning,
+  // The running instance belongs to this user and did not take the
+  // arguments handed over; errorText() holds its reason.
+  Refused,
+  OtherUser,  // the running instance belongs to another user (or refused the request)
   // The user's instance holds the lock but not the name this process sees:
   // it runs in another network namespace and cannot be asked to raise.
   RunningElsewhere,
@@ -76,6 +86,17 @@ class SingleInstance {
   // Called for each accepted raise request of this process's own user.
   void setRaiseHandler(std::function<void()> handler) { m_raise = std::move(handler); }
 
+  // What a later start asks the running instance to take, in claim()'s
+  // request: at most kMaxHandOverBytes in all, none holding a NUL.
+  void setHandOver(std::vector<std::string> arguments) { m_handOver = std::move(arguments); }
+  // The running instance's answer to arguments handed over, called after
+  // the raise handler: empty when it takes them, else the reason it does
+  // not (one line of at most a few hundred bytes reaches the later start).
+  // Without a handler arguments are refused.
+  using HandOverHandler = std::function<std::string(const std::vector<std::string>& arguments)>;
+  void setHandOverHandler(HandOverHandler handler) { m_takeHandOver = std::move(handler); }
+  static constexpr std::size_t kMaxHandOverBytes = 16384;
+
   // Answers the later starts that are waiting, after waiting up to
   // `waitMs` for the first one (0: only those already waiting). At most a
   // few per call, and half a second for all their requests together, so
@@ -91,6 +112,8 @@ class SingleInstance {
 
  private:
   bool answerOne(int connection, std::chrono::steady_clock::time_point deadline);
+  // The request this process sends the running instance.
+  std::string request() const;
   InstanceClaim askHolder(int replyTimeoutMs, bool* refused);
   // 1: this process holds the lock now; 0: another process holds it; -1:
   // it could not be taken (errorText() says why).
@@ -102,6 +125,8 @@ class SingleInstance {
   int m_listenFd = -1;
   int m_lockFd = -1;
   std::function<void()> m_raise;
+  std::vector<std::string> m_handOver;
+  HandOverHandler m_takeHandOver;
   std::string m_errorText;
 };
 

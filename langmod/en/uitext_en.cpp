@@ -1280,6 +1280,9 @@ const TextEntry kTextTable[] = {
     {3330, "The disc in %s cannot be erased and holds %d session(s) already.\nThe project will be written after them as a new session, which shows only the project's files (File > Append Session makes a project that keeps the disc's files in view).\nDo you want to write it as a new session?"},
     {3331, "The disc holds %d session(s) already and cannot be erased: CD players play audio only from a disc's first session.\n"},
     {3332, "The folder for the read disc cannot be made in the temporary folder: %s"},
+    {3470, "The new settings are in use until the program ends, but they could not be saved in the settings file: %s"},
+    {3471, "The project is made with the chosen settings, but they could not be saved in the settings file for the next projects: %s"},
+    {3472, "The work could not be started: the system could not make a thread for it. Close other programs and try again."},
 };
 // clang-format on
 

@@ -55,7 +55,9 @@ std::int32_t EngineCallbacks::Ask(DialogChoice c, const char* text, std::int32_t
   std::vector<std::string> list =
       c.kind == kFreeButtons ? ReadCaptions(captions) : std::vector<std::string>{};
   std::int32_t code = kNotShown;
-  queue_.Call([&, t = textOf(text)] { code = RunDialog(c.kind, c.subKind, t, focusButton, list); });
+  // Work a closed queue did not run leaves kNotShown, the engine's answer.
+  (void)queue_.Call(
+      [&, t = textOf(text)] { code = RunDialog(c.kind, c.subKind, t, focusButton, list); });
   return code;
 }
 
@@ -77,7 +79,8 @@ std::int32_t EngineCallbacks::GetValue(const char* prompt, std::int32_t minimum,
                                        std::int32_t* value) {
   std::int32_t code = kNotShown;
   std::int32_t result = 0;
-  queue_.Call([&, p = textOf(prompt)] {
+  // Work a closed queue did not run leaves kNotShown, the engine's answer.
+  (void)queue_.Call([&, p = textOf(prompt)] {
     CGenericDlg dlg(kEntryNumber, p);
     dlg.SetNumberRange(minimum, maximum, defaultValue, useDefault != 0, isSigned != 0);
     if (useDefault)
@@ -95,7 +98,8 @@ std::int32_t EngineCallbacks::GetText(const char* prompt, const char* defaultTex
                                       std::int32_t size) {
   std::int32_t code = kNotShown;
   std::string def = textOf(defaultText), answer = def;
-  queue_.Call([&, p = textOf(prompt)] {
+  // Work a closed queue did not run leaves kNotShown, the engine's answer.
+  (void)queue_.Call([&, p = textOf(prompt)] {
     CGenericDlg dlg(kEntryText, p);
     dlg.SetEntryText(def);
     ArrowOverWaitCursor arrow;

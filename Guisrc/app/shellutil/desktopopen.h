@@ -16,7 +16,7 @@ using DesktopOpener = std::function<bool(const std::string& path)>;
 // type its name and contents give. The desktop's own opener answers false
 // at once, starting nothing, when the desktop lists no program for the
 // type (DesktopListsProgramFor): its opener would only fail out of sight.
-bool OpenWithDesktop(const std::string& path, const std::string& mimeType = {});
+[[nodiscard]] bool OpenWithDesktop(const std::string& path, const std::string& mimeType = {});
 // Null puts the desktop's own opener back.
 void SetDesktopOpener(DesktopOpener opener);
 

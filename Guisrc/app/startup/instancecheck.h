@@ -31,7 +31,7 @@ using WarningFn = std::function<void(const std::string&, const std::string&)>;
 // True when this process holds the instance name and start-up goes on.
 // When the name can be neither taken nor asked, the warning says why; it
 // never claims that another user runs the program.
-bool ClaimSingleInstance(keln::win::SingleInstance& instance, keln::win::EventLog& log,
-                         const WarningFn& warn);
+[[nodiscard]] bool ClaimSingleInstance(keln::win::SingleInstance& instance,
+                                       keln::win::EventLog& log, const WarningFn& warn);
 
 }  // namespace app

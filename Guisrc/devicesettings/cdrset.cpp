@@ -15,7 +15,7 @@
 namespace devicesettings {
 
 SheetResult SettingsNotSaved(const keln::win::ProfileFile& profile, const std::string& caption) {
-  ui::AfxMessageBox(app::FillText(app::UiText(IDS_SETTINGS_NOT_SAVED), profile.errorText()),
+  ui::AfxMessageBox(app::FillText(app::UiText(IDS_DEVICE_SETTINGS_NOT_SAVED), profile.errorText()),
                     ui::MB_OK | ui::MB_ICONEXCLAMATION, caption);
   return SheetResult::NotSaved;
 }

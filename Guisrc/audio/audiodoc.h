@@ -22,7 +22,7 @@ class AudioDocHost {
   virtual void SetProjectOpen(bool open) = 0;
   virtual void SetProjectType(int32_t type) = 0;
   // The engine's working folder; false when there is none.
-  virtual bool GetWorkingDirectory(std::string& folder) const = 0;
+  [[nodiscard]] virtual bool GetWorkingDirectory(std::string& folder) const = 0;
 };
 
 class CAudioDoc : public ui::Document {

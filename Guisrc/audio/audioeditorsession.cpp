@@ -73,7 +73,9 @@ AudioEditorSession::~AudioEditorSession() {
 bool AudioEditorSession::Start(controls::EditorOperation op, Work work) {
   if (job_)
     return false;
-  Stop();
+  // The window ends a recording, and tells its insert, before it starts a
+  // job, plays or records; what is stopped here is play, which keeps nothing.
+  (void)Stop();
   engine_.SetOperation(op);
   job_ = std::make_unique<app::BackgroundJob>();
   bool started =
@@ -128,7 +130,7 @@ void AudioEditorSession::CancelJob() {
 controls::DeviceStatus AudioEditorSession::Play() {
   if (job_)
     return controls::DeviceStatus::Busy;
-  Stop();
+  (void)Stop();  // play only: the window has ended a recording first (see Start)
   const int32_t channels = std::max(engine_.Channels(), 1);
   const auto frames = static_cast<size_t>(engine_.Length() / channels);
   controls::EditorSelection sel = engine_.Selection();
@@ -152,9 +154,9 @@ controls::WaveDevice::EndHandler AudioEditorSession::EndHandler(controls::Editor
       if (!token || *token != serial)
         return;
       engine_.SetOperation(controls::EditorOperation::None);
-      FinishRecording();
+      const controls::EditStatus kept = FinishRecording();
       if (onDeviceEnd_)
-        onDeviceEnd_(what, end);
+        onDeviceEnd_(what, end, kept);
     });
   };
 }
@@ -162,7 +164,7 @@ controls::WaveDevice::EndHandler AudioEditorSession::EndHandler(controls::Editor
 controls::DeviceStatus AudioEditorSession::Record() {
   if (job_)
     return controls::DeviceStatus::Busy;
-  Stop();
+  (void)Stop();  // play only: the window has ended a recording first (see Start)
   if (!engine_.IsLoaded())
     engine_.New(44100, 2);
   const controls::EditorSelection sel = engine_.Selection();

@@ -59,7 +59,7 @@ class AudioEditorSession {
 
   // Play from the position (or the selection's start), pause, resume.
   // The device's answer, Ok when it plays.
-  keln::controls::DeviceStatus Play();
+  [[nodiscard]] keln::controls::DeviceStatus Play();
   void Pause();
   void Resume();
   // Records from the sound input in the audio's own rate and channels
@@ -67,14 +67,16 @@ class AudioEditorSession {
   // Paste would put it (over the selection, or at the position, as they
   // were when recording began) once the recording stops. The device's
   // answer, Ok when it records.
-  keln::controls::DeviceStatus Record();
+  [[nodiscard]] keln::controls::DeviceStatus Record();
   // Ends play or a recording. The answer is the recording's insert (Ok
   // when there was none or it went in).
-  keln::controls::EditStatus Stop();
+  [[nodiscard]] keln::controls::EditStatus Stop();
   // Told on the window's thread when play or a recording (`what`) ended by
-  // itself; the state is None by then, and what was recorded is in.
+  // itself; the state is None by then. `kept` is the recording's insert, as
+  // Stop answers it (Ok for play, and when what was recorded is in).
   using DeviceEndHandler =
-      std::function<void(keln::controls::EditorOperation what, keln::controls::DeviceEnd end)>;
+      std::function<void(keln::controls::EditorOperation what, keln::controls::DeviceEnd end,
+                         keln::controls::EditStatus kept)>;
   void SetDeviceEndHandler(DeviceEndHandler handler) { onDeviceEnd_ = std::move(handler); }
   // Where play is, in positions.
   int64_t PlayPosition() const;
@@ -97,7 +99,7 @@ class AudioEditorSession {
   // The end handler a play or recording gives the device.
   keln::controls::WaveDevice::EndHandler EndHandler(keln::controls::EditorOperation what);
   // Puts what was recorded into the audio and forgets the recording.
-  keln::controls::EditStatus FinishRecording();
+  [[nodiscard]] keln::controls::EditStatus FinishRecording();
   std::shared_ptr<int64_t> serial_ = std::make_shared<int64_t>(0);
 };
 

@@ -108,9 +108,9 @@ class CAudioFileConverter {
   int Convert(ConversionProgress& progress, const std::string& source, const std::string& output,
               const keln::controls::EncoderSpec& spec, bool cdTarget);
   // `mostUnits` (0: no bound) is the most audio taken, in the reader's units.
-  AudioStatus CopyBlocks(keln::controls::AudioFileReader& reader,
-                         keln::controls::AudioFileWriter& writer, ConversionProgress& progress,
-                         int64_t mostUnits);
+  [[nodiscard]] AudioStatus CopyBlocks(keln::controls::AudioFileReader& reader,
+                                       keln::controls::AudioFileWriter& writer,
+                                       ConversionProgress& progress, int64_t mostUnits);
   int ReadWMAFileInfo(const std::string& path, AudioFileInfo_t& info);
   int Fail(AudioStatus status) {
     status_ = status;

@@ -211,13 +211,15 @@ int CAudiofileConvListCtrl::AddFolder(const std::string& folder, bool recursive,
   SetRedraw(false);
   app::CBusyDlg busy("FILECOPY.AVI", "Adding files...", "Searching directory:", false, true,
                      parent_);
-  busy.Create(app::IDD_BUSY, parent_);
+  // A new dialog of a registered template: making its window cannot fail.
+  (void)busy.Create(app::IDD_BUSY, parent_);
   busy.SetDlgItemText(ui::IDCANCEL, "Abort");
   QWidget* owner = parent_ ? parent_->GetSafeHwnd() : nullptr;
   if (owner)
     owner->setEnabled(false);
   int sinceEvents = 0;
-  SearchFolder(
+  // Stopped by Abort: what was found so far stays in the list.
+  (void)SearchFolder(
       folder, recursive, [this](const std::string& p) { return files_.IsSupported(p); },
       [this](const std::string& p) { AddFile(p, false); },
       [&](const std::string& dir) {

@@ -84,7 +84,7 @@ class CAudiofileConvListCtrl : public QObject, public ui::ListCtrl {
   class Source;
   bool Reflect(ui::NotifyInfo& n);
   void Notice(ui::UINT msg, ui::WPARAM code);
-  bool RemoveRows(bool selected);
+  [[nodiscard]] bool RemoveRows(bool selected);
   void Sort();
   int IconFor(const std::string& name);
 

@@ -49,7 +49,7 @@ class ConversionFileSet {
   // Takes the path unless it is held already: paths are one entry when
   // they name the same file the same way once symbolic links, "." and ".."
   // are resolved. Letter case counts: "A.mp3" and "a.mp3" are two files.
-  bool Insert(const std::string& path);
+  [[nodiscard]] bool Insert(const std::string& path);
   void Erase(const std::string& path);
   void Clear() { keys_.clear(); }
 
@@ -69,10 +69,10 @@ class ConversionFileSet {
 // that leads back up ends. `keepGoing` is asked with each folder before it
 // is read and after each entry; false stops the search with what was found
 // so far. False when the search was stopped.
-bool SearchFolder(const std::string& folder, bool recursive,
-                  const std::function<bool(const std::string& path)>& supported,
-                  const std::function<void(const std::string& path)>& found,
-                  const std::function<bool(const std::string& folder)>& keepGoing);
+[[nodiscard]] bool SearchFolder(const std::string& folder, bool recursive,
+                                const std::function<bool(const std::string& path)>& supported,
+                                const std::function<void(const std::string& path)>& found,
+                                const std::function<bool(const std::string& folder)>& keepGoing);
 
 // Whether `folder` holds a folder that a recursive search would enter (its
 // name not beginning with "."): only then do the answers of the folder

@@ -309,8 +309,9 @@ void CCopyTracksDlg::OnLookupEnded() {
     }
     FillMatchCombo();
   } else if (!outcome.cancelled) {
-    // A chosen match: the entry-read flag stays as the first read left it.
-    ReadStepSucceeded(outcome);
+    // A chosen match: the entry-read flag stays as the first read left it,
+    // and a read that failed has been told.
+    (void)ReadStepSucceeded(outcome);
   }
   ShowAlbumFields();
   FillTrackList();
@@ -481,8 +482,9 @@ void CCopyTracksDlg::OnListDblClk(const ui::NotifyInfo& n) {
                       ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
     return;
   }
+  // An edit or a copy under way keeps the click from opening another.
   if (column == kColTitle)
-    BeginTitleEdit(row);
+    (void)BeginTitleEdit(row);
   else
     list.SetCheck(row, !list.GetCheck(row));
 }

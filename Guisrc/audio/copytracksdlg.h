@@ -89,13 +89,13 @@ class CCopyTracksDlg : public ui::Dialog {
   // Writes the album's fields as they stand and the title and track of list
   // row `row` as tags into `file`; false when there is no such row or the
   // tags could not be written.
-  bool TagFileFromFields(const std::string& file, int row);
+  [[nodiscard]] bool TagFileFromFields(const std::string& file, int row);
 
  private:
   void Lookup();
   void ReadMatch(int match);
   void OnLookupEnded();
-  bool ReadStepSucceeded(const FreeDBLookupOutcome& outcome);
+  [[nodiscard]] bool ReadStepSucceeded(const FreeDBLookupOutcome& outcome);
   void EnableForLookup(bool lookingUp);
   void StopLookup();
   void FillTrackList();
@@ -109,7 +109,7 @@ class CCopyTracksDlg : public ui::Dialog {
   void OnFreeDBSwitch();
   void OnMatchChanged();
   void OnListDblClk(const ui::NotifyInfo& n);
-  bool BeginTitleEdit(int row);
+  [[nodiscard]] bool BeginTitleEdit(int row);
   ui::LRESULT OnEndTitleEdit(ui::WPARAM, ui::LPARAM);
   void OnEncodingSettings();
   void ShowEncoding();

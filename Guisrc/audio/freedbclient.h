@@ -117,16 +117,17 @@ class CFreeDBClient {
   // The query command. True on success (with 0, 1 or many matches); false
   // on a failure: `code` is the CDDB response code, or unchanged when no
   // answer was read from the server.
-  bool Query(FreeDBQueryResult_t& result, int& code, const FreeDBStopCheck& stop = {});
+  [[nodiscard]] bool Query(FreeDBQueryResult_t& result, int& code,
+                           const FreeDBStopCheck& stop = {});
   // The read command for one match. False also, with `code` 0, for a
   // category or disc id that the protocol cannot carry; otherwise `code` as
   // for Query.
-  bool Read(const std::string& category, const std::string& discId, FreeDBDiscEntry_t& entry,
-            int& code, const FreeDBStopCheck& stop = {});
+  [[nodiscard]] bool Read(const std::string& category, const std::string& discId,
+                          FreeDBDiscEntry_t& entry, int& code, const FreeDBStopCheck& stop = {});
   // One GET of script + command; the answer's lines without their line
   // ends. True only for HTTP status 200.
-  bool SendRequest(const std::string& command, std::vector<std::string>& lines,
-                   const FreeDBStopCheck& stop = {});
+  [[nodiscard]] bool SendRequest(const std::string& command, std::vector<std::string>& lines,
+                                 const FreeDBStopCheck& stop = {});
 
   static const char* GetQueryResultText(int code);
   static const char* GetReadResultText(int code);
@@ -135,10 +136,10 @@ class CFreeDBClient {
   static std::vector<std::string> AnswerLines(std::string_view body);
   // The answers taken apart; `code` from the first line's three digits (0
   // when they are not digits).
-  static bool ParseQueryResponse(const std::vector<std::string>& lines, FreeDBQueryResult_t& result,
-                                 int& code);
-  static bool ParseEntry(const std::vector<std::string>& lines, FreeDBDiscEntry_t& entry,
-                         int& code);
+  [[nodiscard]] static bool ParseQueryResponse(const std::vector<std::string>& lines,
+                                               FreeDBQueryResult_t& result, int& code);
+  [[nodiscard]] static bool ParseEntry(const std::vector<std::string>& lines,
+                                       FreeDBDiscEntry_t& entry, int& code);
 
  private:
   void BuildTOC(const TKDiscInfoEx_t& disc);

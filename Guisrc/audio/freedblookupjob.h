@@ -44,9 +44,9 @@ class FreeDBLookupJob {
 
   // The query and the read of its match 0. False, and nothing started,
   // while a run is under way or when its thread cannot start.
-  bool StartLookup();
+  [[nodiscard]] bool StartLookup();
   // The read of match `match` of `matches`, as StartLookup.
-  bool StartRead(const FreeDBQueryResult_t& matches, int match);
+  [[nodiscard]] bool StartRead(const FreeDBQueryResult_t& matches, int match);
   // A run was started and its outcome is not yet taken.
   bool Running() const { return job_ != nullptr; }
   // The run has ended and Take() will not wait.
@@ -57,7 +57,7 @@ class FreeDBLookupJob {
   FreeDBLookupOutcome Take();
 
  private:
-  bool Start(int match, bool query);
+  [[nodiscard]] bool Start(int match, bool query);
 
   std::unique_ptr<CFreeDBClient> client_;
   FreeDBLookupOutcome outcome_;

@@ -7,7 +7,7 @@ namespace controls = keln::controls;
 CMCIMixer::CMCIMixer(std::unique_ptr<controls::LineMixer> mixers) : mixers_(std::move(mixers)) {}
 
 CMCIMixer::~CMCIMixer() {
-  Close();
+  (void)Close();  // the mixer goes either way; nothing is left to tell
 }
 
 bool CMCIMixer::Open() {

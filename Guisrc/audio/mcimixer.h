@@ -23,17 +23,17 @@ class CMCIMixer {
 
   // Counts the system's mixers and, when there is one, opens the first and
   // reads its name. False when that fails; true with no mixer at all.
-  bool Open();
+  [[nodiscard]] bool Open();
   // True when nothing was open or closing worked.
-  bool Close();
+  [[nodiscard]] bool Close();
 
   // Forgets the line kept before, then finds the line of `kind` and its
   // level control, keeps them and copies them into `info`. False without an
   // open mixer or such a line; `info` stays as it was then.
-  bool GetLineInfo(keln::controls::MixerLineKind kind, MixerLineInfo& info);
+  [[nodiscard]] bool GetLineInfo(keln::controls::MixerLineKind kind, MixerLineInfo& info);
   // The level of the kept line's control, a value a channel (the second 0
   // for a line of one channel). False without an open mixer or a kept line.
-  bool GetLevel(keln::controls::StereoLevels& levels) const;
+  [[nodiscard]] bool GetLevel(keln::controls::StereoLevels& levels) const;
 
   // What the last Open found: the number of mixers, and the open one's name.
   int32_t DeviceCount() const { return deviceCount_; }

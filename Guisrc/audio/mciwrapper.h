@@ -50,7 +50,7 @@ class CMCIWrapper {
 
   // Reads a file for playback (any format the decoder reads): stopped.
   // False when it is no audio; nothing changes then.
-  bool OpenForPlay(const std::string& path, WaveFileInfo& info);
+  [[nodiscard]] bool OpenForPlay(const std::string& path, WaveFileInfo& info);
   // Opens for a new recording, 44100 Hz, 2 channels, 16 bits, with
   // nothing recorded yet: stopped.
   void OpenForRecord();
@@ -58,14 +58,14 @@ class CMCIWrapper {
 
   // Plays from `fromMs` (clamped to the audio): what was opened, or for a
   // recorder what it recorded. Playing.
-  keln::controls::DeviceStatus Play(int64_t fromMs, Notify notify);
+  [[nodiscard]] keln::controls::DeviceStatus Play(int64_t fromMs, Notify notify);
   // Records from the start over what was recorded before. Recording.
-  keln::controls::DeviceStatus Record(Notify notify);
+  [[nodiscard]] keln::controls::DeviceStatus Record(Notify notify);
   // Stops and goes back to the start. Stopped; a closed device stays closed.
   void Stop();
   // Pauses a play or a recording; Resume goes on with the one paused.
-  keln::controls::DeviceStatus Pause();
-  keln::controls::DeviceStatus Resume();
+  [[nodiscard]] keln::controls::DeviceStatus Pause();
+  [[nodiscard]] keln::controls::DeviceStatus Resume();
   // Closed; the audio and recording stay for Save.
   void Close();
 
@@ -77,7 +77,7 @@ class CMCIWrapper {
   bool Recording() const;
   // Writes the recording as a WAV file; false when it could not be written
   // (a file at `path` is replaced only with Existing::Replace).
-  bool Save(const std::string& path, keln::Existing existing) const;
+  [[nodiscard]] bool Save(const std::string& path, keln::Existing existing) const;
   MCIState GetState() const { return state_; }
 
   // The player's mixer, made at the first call and the same one after; it

@@ -16,7 +16,7 @@ class CMpegAudioHeader {
   void SetHeader(const uint8_t bytes[4]);
   // Takes the first four bytes of a buffer of `size` bytes; false, and the
   // word left as it was, when the buffer is shorter.
-  bool SetHeaderFrom(const uint8_t* data, size_t size);
+  [[nodiscard]] bool SetHeaderFrom(const uint8_t* data, size_t size);
 
   uint32_t Word() const { return word_; }
 

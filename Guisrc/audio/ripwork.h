@@ -65,9 +65,9 @@ class RipResults {
 // tracks as its code and their file names, one a line, as its detail;
 // Cancelled at the context's cancel. Each track's result goes to `results`
 // when one is given.
-app::JobOutcome RunRipJob(app::JobContext& context, const RipJob_t& job,
-                          const std::string& tempFolder, const RipTrackReader& read,
-                          RipResults* results = nullptr);
+[[nodiscard]] app::JobOutcome RunRipJob(app::JobContext& context, const RipJob_t& job,
+                                        const std::string& tempFolder, const RipTrackReader& read,
+                                        RipResults* results = nullptr);
 
 std::unique_ptr<app::BackgroundJob> StartRipJob(RipJob_t job, std::string tempFolder,
                                                 RipTrackReader read,

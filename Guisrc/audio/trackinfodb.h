@@ -25,7 +25,7 @@ class CTrackInfoDB {
   // none, and gives false. Nothing is written when the file exists but
   // cannot be read, or when a text would break the line (see
   // IsStorableTrackInfo).
-  bool GetValues(const std::string& key, std::string& value1, std::string& value2);
+  [[nodiscard]] bool GetValues(const std::string& key, std::string& value1, std::string& value2);
   // Replaces the key's line, or adds one after the others; the other lines
   // keep their bytes and order. True when the file was written.
   [[nodiscard]] bool SetValues(const std::string& key, const std::string& value1,
@@ -34,7 +34,7 @@ class CTrackInfoDB {
  private:
   // The file's text and mode; a missing file reads as empty, with the mode
   // a new file gets. False when it exists but cannot be read.
-  bool Load(std::string& text, unsigned& mode) const;
+  [[nodiscard]] bool Load(std::string& text, unsigned& mode) const;
   [[nodiscard]] bool Store(const std::string& text, unsigned mode) const;
 
   std::string fileName_;

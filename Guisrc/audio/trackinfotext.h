@@ -17,8 +17,8 @@ bool IsStorableTrackInfo(std::string_view key, std::string_view value1, std::str
 // true, and when the line holds two "###" the values are set (value 2 up
 // to the line's end, without its line break); otherwise they stay as they
 // were.
-bool FindTrackInfo(std::string_view text, std::string_view key, std::string& value1,
-                   std::string& value2);
+[[nodiscard]] bool FindTrackInfo(std::string_view text, std::string_view key, std::string& value1,
+                                 std::string& value2);
 
 // `text` with every line of `key` replaced by the record of the values, or
 // with that record added as the last line when no line has the key. Other

@@ -14,12 +14,14 @@ WavePlayerModel::WavePlayerModel(std::unique_ptr<controls::WaveDevice> device, P
 
 void WavePlayerModel::OpenMixer() {
   mixer_ = mci_.CreateMixer();
-  mixer_->Open();
+  // A mixer that does not open has no lines: the player goes without levels.
+  (void)mixer_->Open();
 }
 
 void WavePlayerModel::KeepLineInfo(controls::MixerLineKind kind) {
+  // Without such a line the kept one stays as it was (none at first).
   if (mixer_)
-    mixer_->GetLineInfo(kind, lineInfo_);
+    (void)mixer_->GetLineInfo(kind, lineInfo_);
 }
 
 PlayerFailure WavePlayerModel::OpenForPlay(const std::string& path, bool startAtOnce) {
@@ -151,8 +153,9 @@ void WavePlayerModel::SliderMoved(int64_t ms) {
   if (State() == MCIState::Closed || recordingMode_)
     return;
   picture_ = PlayerPicture::Paused;
+  // Play that does not pause goes on until the release plays from the new place.
   if (State() == MCIState::Playing)
-    mci_.Pause();
+    (void)mci_.Pause();
   UpdateButtons();
   positionUpdate_ = false;
   positionMs_ = std::clamp<int64_t>(ms, 0, lengthMs_);

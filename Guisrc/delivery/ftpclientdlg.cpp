@@ -297,17 +297,20 @@ void CFTPClientDlg::OnConnect() {
   if (proxy.kind != keln::controls::FtpProxyKind::None)
     AddLog(FtpProxyLogText(proxy));
   auto listing = std::make_shared<Listing>();
-  RunOnControl(
-      [initial = profile.initialPath, listing](CFtpControl::Steps& steps) {
-        FtpResult result = steps.Connect();
-        if (result && !initial.empty())
-          result = steps.ChangeDir(initial);
-        if (!result)
-          return result;
-        ListInto(steps, *listing);
-        return FtpResult{};
-      },
-      [this, listing](const FtpResult& result) { AfterConnect(result, *listing); });
+  // Nothing runs here (checked above): only a thread not made refuses.
+  if (!RunOnControl(
+          [initial = profile.initialPath, listing](CFtpControl::Steps& steps) {
+            FtpResult result = steps.Connect();
+            if (result && !initial.empty())
+              result = steps.ChangeDir(initial);
+            if (!result)
+              return result;
+            // A failed listing stays in it: ShowListing logs it.
+            (void)ListInto(steps, *listing);
+            return FtpResult{};
+          },
+          [this, listing](const FtpResult& result) { AfterConnect(result, *listing); }))
+    ErrorBox(app::UiText(app::IDS_JOB_NOT_STARTED));
 }
 
 bool CFTPClientDlg::StoppedByCancel(const FtpResult& result) {
@@ -344,13 +347,14 @@ void CFTPClientDlg::AfterConnect(const FtpResult& result, const Listing& listing
     return;
   }
   auto inSet = std::make_shared<Listing>();
-  RunOnControl(
+  // The connect step has ended: only a thread not made refuses this one.
+  const bool started = RunOnControl(
       [name = m_job.setName, inSet](CFtpControl::Steps& steps) {
         FtpResult made = steps.MakeDir(name);
         if (made)
           made = steps.ChangeDir(name);
         if (made)
-          ListInto(steps, *inSet);
+          (void)ListInto(steps, *inSet);  // a failed listing stays in it: ShowListing logs it
         return made;
       },
       [this, inSet](const FtpResult& made) {
@@ -365,6 +369,10 @@ void CFTPClientDlg::AfterConnect(const FtpResult& result, const Listing& listing
         ShowListing(*inSet);
         AutoSendNow();
       });
+  if (!started) {
+    m_autoSend = false;
+    ErrorBox(app::UiText(app::IDS_JOB_NOT_STARTED));
+  }
 }
 
 void CFTPClientDlg::AutoSendNow() {
@@ -388,7 +396,7 @@ void CFTPClientDlg::RefreshAndDisconnect(const std::string& folder, std::functio
             return result;
           }
         }
-        ListInto(steps, *listing);
+        (void)ListInto(steps, *listing);  // a failed listing stays in it: ShowListing logs it
         return FtpResult{};
       },
       [this, listing, then = std::move(then)](const FtpResult& reached) {
@@ -544,11 +552,12 @@ void CFTPClientDlg::RunFolderStep(std::function<FtpResult(CFtpControl::Steps&)> 
   if (m_control->State() != CFtpControl::kIdle || Working())
     return;
   auto listing = std::make_shared<Listing>();
-  RunOnControl(
+  // Nothing runs here (checked above): only a thread not made refuses.
+  const bool started = RunOnControl(
       [step = std::move(step), listing](CFtpControl::Steps& steps) {
         const FtpResult result = step(steps);
         if (steps.Connected())
-          ListInto(steps, *listing);
+          (void)ListInto(steps, *listing);  // a failed listing stays in it: ShowListing logs it
         return result;
       },
       [this, listing](const FtpResult& result) {
@@ -559,6 +568,8 @@ void CFTPClientDlg::RunFolderStep(std::function<FtpResult(CFtpControl::Steps&)> 
         ShowFolder();
         ShowListing(*listing);
       });
+  if (!started)
+    ErrorBox(app::UiText(app::IDS_JOB_NOT_STARTED));
 }
 
 void CFTPClientDlg::OnRefresh() {

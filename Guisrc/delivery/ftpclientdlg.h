@@ -73,9 +73,9 @@ class CFTPClientDlg : public ui::Dialog {
   using Then = std::function<void(const FtpResult&)>;
 
   // Runs `work` on the control; `then` on this thread once it has ended.
-  bool RunOnControl(CFtpControl::Work work, Then then);
+  [[nodiscard]] bool RunOnControl(CFtpControl::Work work, Then then);
   // Steps that end with the listing of the folder the control is in.
-  static FtpResult ListInto(CFtpControl::Steps& steps, Listing& listing);
+  [[nodiscard]] static FtpResult ListInto(CFtpControl::Steps& steps, Listing& listing);
 
   void AddLog(const std::string& line);
   void ErrorBox(const std::string& text);
@@ -96,7 +96,7 @@ class CFTPClientDlg : public ui::Dialog {
   void OnServerDoubleClick(int row);
 
   // Whether a failed step was one the user cancelled (logged as such).
-  bool StoppedByCancel(const FtpResult& result);
+  [[nodiscard]] bool StoppedByCancel(const FtpResult& result);
   void AfterConnect(const FtpResult& result, const Listing& listing);
   void AutoSendNow();
   // A folder step and the listing after it: its error, the folder, the list.

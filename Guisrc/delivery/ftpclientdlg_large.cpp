@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
 #include <app/common/textformat.h>
 #include <app/jobs/backgroundjob.h>
 #include <delivery/deliveryids.h>
@@ -52,28 +53,39 @@ void CFTPClientDlg::SendLargeFiles(const std::string& folder) {
   auto start = std::make_shared<LargeFileStart>();
   m_opening = std::make_unique<app::BackgroundJob>();
   const auto idle = IdleTimeoutOf(profile);
-  m_opening->Start([session = m_session.get(), folder, start, idle, proxy](app::JobContext&) {
-    if (!session->Connect()) {
-      start->connectReply = session->GetLastResponse().value_or("");
-      // A proxy that failed is told in its own words: no FTP server spoke.
-      if (keln::controls::IsFtpProxyStatus(session->LastStatus()))
-        start->proxyError = FtpFailureText(session->LastStatus(), {}, {}, idle, proxy);
-      return app::JobOutcome::Failure(1);
-    }
-    start->connected = true;
-    start->connectReply = session->GetLastResponse().value_or("");
-    if (!session->ChangeDir(folder)) {
-      start->changeReply = session->GetLastResponse().value_or("");
-      return app::JobOutcome::Failure(1);
-    }
-    start->changed = true;
-    start->changeReply = session->GetLastResponse().value_or("");
-    start->names = session->ListNames();
-    if (!start->names)
-      start->listError = FtpFailureText(
-          session->LastStatus(), session->GetLastResponse().value_or(""), folder, idle, proxy);
-    return app::JobOutcome::Success();
-  });
+  const bool started =
+      m_opening->Start([session = m_session.get(), folder, start, idle, proxy](app::JobContext&) {
+        if (!session->Connect()) {
+          start->connectReply = session->GetLastResponse().value_or("");
+          // A proxy that failed is told in its own words: no FTP server spoke.
+          if (keln::controls::IsFtpProxyStatus(session->LastStatus()))
+            start->proxyError = FtpFailureText(session->LastStatus(), {}, {}, idle, proxy);
+          return app::JobOutcome::Failure(1);
+        }
+        start->connected = true;
+        start->connectReply = session->GetLastResponse().value_or("");
+        if (!session->ChangeDir(folder)) {
+          start->changeReply = session->GetLastResponse().value_or("");
+          return app::JobOutcome::Failure(1);
+        }
+        start->changed = true;
+        start->changeReply = session->GetLastResponse().value_or("");
+        start->names = session->ListNames();
+        if (!start->names)
+          start->listError = FtpFailureText(
+              session->LastStatus(), session->GetLastResponse().value_or(""), folder, idle, proxy);
+        return app::JobOutcome::Success();
+      });
+  if (!started) {
+    // A job that never ran would never end: the send stops here, told.
+    m_opening.reset();
+    m_session.reset();
+    const std::string text = app::UiText(app::IDS_JOB_NOT_STARTED);
+    ErrorBox(text);
+    AddLog(AsLogLine(text));
+    AddLog(app::UiText(IDS_FTP_LOG_UPLOAD_FAILED));
+    return;
+  }
   m_opened = [this, folder, start] { StartLargeFileUpload(folder, *start); };
   if (m_transferBusy)
     m_transferBusy(true);

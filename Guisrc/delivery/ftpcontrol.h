@@ -90,24 +90,24 @@ class CFtpControl {
    public:
     // Connects and logs in (a live connection is kept), learning the folder;
     // the login is logged.
-    FtpResult Connect();
-    FtpResult ChangeDir(const std::string& folder);
-    FtpResult ChangeDirUp();
-    FtpResult MakeDir(const std::string& name);
-    FtpResult RemoveDir(const std::string& name);
-    FtpResult Delete(const std::string& name);
-    FtpResult Rename(const std::string& from, const std::string& to);
+    [[nodiscard]] FtpResult Connect();
+    [[nodiscard]] FtpResult ChangeDir(const std::string& folder);
+    [[nodiscard]] FtpResult ChangeDirUp();
+    [[nodiscard]] FtpResult MakeDir(const std::string& name);
+    [[nodiscard]] FtpResult RemoveDir(const std::string& name);
+    [[nodiscard]] FtpResult Delete(const std::string& name);
+    [[nodiscard]] FtpResult Rename(const std::string& from, const std::string& to);
     // The current folder's entries with their 64-bit sizes, in the
     // server's order: from a machine listing as it gives them (a file it
     // gives no size for has none), otherwise asked name by name. All of it
     // ends within the idle time-out (past it the connection is closed), and
     // Abort ends it at once.
-    FtpResult List(std::vector<FtpRemoteItem>& items);
+    [[nodiscard]] FtpResult List(std::vector<FtpRemoteItem>& items);
     // Sends `items` into the current folder in order, with events for each
     // file and its steps logged as they happen. A file the server refuses,
     // or a dropped connection, fails that file only: the next one connects
     // again. Abort stops the send.
-    FtpResult Send(const std::vector<FtpSendItem>& items);
+    [[nodiscard]] FtpResult Send(const std::vector<FtpSendItem>& items);
     bool Connected() const;
     void Log(const std::string& text);
 
@@ -143,7 +143,7 @@ class CFtpControl {
   std::string CurrentFolder() const;
 
   // Starts `work` on the control's job; false while an operation runs.
-  bool Run(Work work);
+  [[nodiscard]] bool Run(Work work);
   // Ends the running operation: its waits end at once.
   void Abort();
   // Drops an idle connection (nothing is waited for).
@@ -153,10 +153,10 @@ class CFtpControl {
   std::vector<FtpControlEvent> TakeEvents();
 
  private:
-  FtpResult Failed(keln::controls::FtpStatus status, const std::string& name = {});
+  [[nodiscard]] FtpResult Failed(keln::controls::FtpStatus status, const std::string& name = {});
   // A failure that closed the connection drops it.
-  FtpResult Command(keln::controls::FtpStatus status, const std::string& name = {});
-  FtpResult Open();
+  [[nodiscard]] FtpResult Command(keln::controls::FtpStatus status, const std::string& name = {});
+  [[nodiscard]] FtpResult Open();
   bool Stopping() const;
   void SetFolder(std::string folder);
   void Push(FtpControlEvent event);

@@ -65,9 +65,9 @@ struct FtpSaveOutcome {
 
 // Writes the whole file (mode 0600) through a temporary file, fsync and
 // rename, so that a failure keeps the old one.
-FtpSaveOutcome SaveFTPSettings(const std::filesystem::path& file,
-                               const keln::win::UserDataProtector& protector, int selected,
-                               const FTPSettings_t& settings,
-                               const std::vector<FTPProfile_t>& profiles);
+[[nodiscard]] FtpSaveOutcome SaveFTPSettings(const std::filesystem::path& file,
+                                             const keln::win::UserDataProtector& protector,
+                                             int selected, const FTPSettings_t& settings,
+                                             const std::vector<FTPProfile_t>& profiles);
 
 }  // namespace delivery

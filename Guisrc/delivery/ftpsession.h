@@ -139,7 +139,8 @@ class CFTPSession {
   void JoinUpload();
 
  private:
-  bool UploadLoop(const std::vector<FTPUploadItem_t>& items, const std::string& remoteFolder);
+  [[nodiscard]] bool UploadLoop(const std::vector<FTPUploadItem_t>& items,
+                                const std::string& remoteFolder);
   void KeepReply();
   bool Stopping() const;
 

@@ -8,6 +8,7 @@
 #include <kelnui/services.h>
 
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
 #include <app/common/textformat.h>
 #include <app/jobs/backgroundjob.h>
 #include <delivery/deliveryids.h>
@@ -68,7 +69,7 @@ bool CZIPDlg::OnInitDialog() {
   keln::controls::ZipRequest request{m_ddpFolder, ZipFile(), m_tempFolder,
                                      m_password,  6,         m_existing};
   m_job = std::make_unique<app::BackgroundJob>();
-  m_job->Start([request](app::JobContext& context) {
+  const bool started = m_job->Start([request](app::JobContext& context) {
     int done = 0;
     int total = 0;
     std::string file;
@@ -91,6 +92,16 @@ bool CZIPDlg::OnInitDialog() {
       return app::JobOutcome::Cancelled();
     return app::JobOutcome::Failure(static_cast<int32_t>(result.code), result.detail);
   });
+  if (!started) {
+    // A job that never ran would never end: the dialog ends at once.
+    m_job.reset();
+    m_ended = true;
+    ui::Services().messageBoxes->Show(
+        GetSafeHwnd(),
+        {app::UiText(app::IDS_JOB_NOT_STARTED), GetWindowText(), ui::MB_OK | ui::MB_ICONWARNING});
+    EndDialog(ui::IDCANCEL);
+    return true;
+  }
   SetTimer(kPollTimer, 100);
   return true;
 }

@@ -20,7 +20,7 @@ class DeviceHost {
   virtual void SetNoDeviceKind() = 0;
   // The disc information command on the selected reader or recorder;
   // false when the program cannot show disc information yet.
-  virtual bool ShowDiscInformation() = 0;
+  [[nodiscard]] virtual bool ShowDiscInformation() = 0;
   // The user picks the writer inside a jukebox among the free recorders;
   // the one picked comes back locked, null when none was. Without a window
   // to ask in, none is.

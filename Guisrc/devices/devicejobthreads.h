@@ -23,7 +23,9 @@ namespace devices {
 using DevicePollWait = std::function<void()>;
 void SetDevicePollWait(DevicePollWait wait);
 
-app::JobOutcome DeviceJobThreadProc(const DeviceEntry_t& row, app::JobContext& context);
-app::JobOutcome DeviceMonitorThreadProc(const DeviceEntry_t& row, app::JobContext& context);
+[[nodiscard]] app::JobOutcome DeviceJobThreadProc(const DeviceEntry_t& row,
+                                                  app::JobContext& context);
+[[nodiscard]] app::JobOutcome DeviceMonitorThreadProc(const DeviceEntry_t& row,
+                                                      app::JobContext& context);
 
 }  // namespace devices

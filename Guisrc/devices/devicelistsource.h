@@ -27,7 +27,7 @@ class DeviceListSource : public ui::ListRowSource {
   void SetDevices(std::vector<Device> devices);
   // A row's view from the refresh; false (nothing to repaint) when the row
   // showed the same already, and for a row the list does not have.
-  bool SetView(int row, const RowView& view);
+  [[nodiscard]] bool SetView(int row, const RowView& view);
 
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   std::string Text(int row, int column) const override;

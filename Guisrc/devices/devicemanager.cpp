@@ -138,7 +138,7 @@ void CDeviceManager::ScanDevices(DeviceHost* host, CProgressListCtrl* list) {
       r.deviceType = static_cast<uint8_t>(e->Kind & 0xFF);
       r.locked = 0;
       r.address = {rule.deviceClass, e->HostAdapter, e->Target, e->Lun};
-      ResetEntry(row);
+      (void)ResetEntry(row);  // a new row runs no job: the reset is not refused
       CreateRowBars(row);
       if (rule.deviceClass == DEVCLASS_JUKEBOX)
         hasJukebox_ = 1;
@@ -302,13 +302,14 @@ bool CDeviceManager::OpenRecorder(int row) {
   TKError_t err{};
   if (params && r.recorder->mf_GetDefaults(params, &err, KELN_MODE_OWN)) {
     if (profile_)
-      app::LoadRecorderParams(*profile_, r.displayName, params);
+      // The engine's record holds its interface and changer: all is read.
+      (void)app::LoadRecorderParams(*profile_, r.displayName, params);
     if (!r.recorder->mf_SetDefaults(params, &err, KELN_MODE_OWN))
       LogSettingsRefused(r, err);
   }
   const int opened = r.recorder->mf_OpenDrive(
       &r.address, &err, static_cast<uint16_t>(r.recorder->mf_GetCommandMode() + 0x4));
-  ResetEntry(row);
+  (void)ResetEntry(row);  // a row without its recorder ran no job: not refused
   if (params)
     api_->mf_DeAllocateRecParams(params);
   // The recorder stays in the row even when it did not open: the engine's
@@ -327,14 +328,14 @@ bool CDeviceManager::OpenTape(int row) {
     const EngineTapeParams params(api_);
     if (params.get() && r.tape->mf_GetDefaults(params.get(), &err)) {
       if (profile_)
-        app::LoadTapeParams(*profile_, params.get());
+        (void)app::LoadTapeParams(*profile_, params.get());  // with its interface: all is read
       if (!r.tape->mf_SetDefaults(params.get(), &err))
         LogSettingsRefused(r, err);
     }
   }
   const int opened = r.tape->mf_OpenDrive(&r.address, &err,
                                           static_cast<uint16_t>(r.tape->mf_GetCommandMode() + 0x4));
-  ResetEntry(row);
+  (void)ResetEntry(row);  // a row without its unit ran no job: not refused
   return opened != 0;
 }
 
@@ -378,7 +379,8 @@ bool CDeviceManager::OpenJukebox(int row) {
     if (!writer->mf_SetParams(params.get(), &err, KELN_MODE_OWN))
       LogSettingsRefused(writerEntry, err);
   }
-  ReleaseRecorder(writer, false);
+  // The writer's row runs no job while the jukebox is being opened.
+  (void)ReleaseRecorder(writer, false);
   host_->JukeboxOpened(r.jukebox.get());
   return true;
 }

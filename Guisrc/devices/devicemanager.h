@@ -86,13 +86,13 @@ class CDeviceManager {
   // column shows the result of the row's last action, and the log window
   // keeps a line for every job's end.
   CRecorder* LockSelectedRecorder(int* reason);
-  bool LockRecorder(const CRecorder* recorder);
+  [[nodiscard]] bool LockRecorder(const CRecorder* recorder);
   void LockFreeRecorders(std::vector<CRecorder*>& list, bool recordersOnly, bool doNotOpen,
                          bool saveParams);
   // Puts the saved parameters back, frees the row and, with `close`, closes
   // the recorder. Refused (false, logged, nothing changed) while the row's
   // job runs.
-  bool ReleaseRecorder(const CRecorder* recorder, bool close);
+  [[nodiscard]] bool ReleaseRecorder(const CRecorder* recorder, bool close);
   int ReleaseRecorders(const std::vector<CRecorder*>& list, bool close);
   static void RemoveRecorder(std::vector<CRecorder*>& list, const CRecorder* recorder);
   static void AddRecorderOnce(std::vector<CRecorder*>& list, CRecorder* recorder);
@@ -105,27 +105,32 @@ class CDeviceManager {
   // The tape unit of row `row`, locked and opened with the tape settings
   // when it is not open yet; null for a row that is no tape unit.
   CTape* LockTape(int row);
-  bool ReleaseTape(const CTape* tape);
-  bool CancelSelectedAction();
+  [[nodiscard]] bool ReleaseTape(const CTape* tape);
+  [[nodiscard]] bool CancelSelectedAction();
   void SelectRecorderRow(const CRecorder* recorder);
   void OnDeviceRowDblClk(int row, int column);
 
   // ---- recorder parameters
-  bool SaveRecorderParams(const CRecorder* recorder);
-  // Reads the recorder's parameters into the slot (replacing what it held).
-  bool SaveParams(CRecorder* recorder, std::unique_ptr<SavedRecorderParams>& slot);
+  [[nodiscard]] bool SaveRecorderParams(const CRecorder* recorder);
+  // Reads the recorder's parameters into the slot (replacing what it held);
+  // false, and the slot empty, when they cannot be read.
+  [[nodiscard]] bool SaveParams(CRecorder* recorder, std::unique_ptr<SavedRecorderParams>& slot);
   // Puts the saved parameters back and empties the slot; false when the slot
-  // was empty or the recorder refused them.
-  bool RestoreParams(CRecorder* recorder, std::unique_ptr<SavedRecorderParams>& slot);
+  // was empty or the recorder refused them (`err`, when given, says why).
+  [[nodiscard]] bool RestoreParams(CRecorder* recorder, std::unique_ptr<SavedRecorderParams>& slot,
+                                   TKError_t* err = nullptr);
+  // Puts the row's saved parameters back, when it has any; a recorder that
+  // refuses them is named in the log window with the engine's reason.
+  void RestoreRowParams(DeviceEntry_t& row);
   bool IsJukeboxWriter(CRecorder* recorder);
 
   // ---- rows
   // Frees the row for the next job. Refused (false, logged, nothing changed)
   // while the row's job runs; a job that has ended is joined and dropped.
-  bool ResetEntry(int row);
-  bool OpenRecorder(int row);
-  bool OpenJukebox(int row);
-  bool OpenTape(int row);
+  [[nodiscard]] bool ResetEntry(int row);
+  [[nodiscard]] bool OpenRecorder(int row);
+  [[nodiscard]] bool OpenJukebox(int row);
+  [[nodiscard]] bool OpenTape(int row);
   // The work of a row's job: it may read the row's fields that the GUI
   // thread set before the start (recorder, job, activity, names), reports
   // through the context and gives back the row's result text with the
@@ -136,7 +141,7 @@ class CDeviceManager {
   // status are cleared first; the job is new, so a cancel pressed before it
   // cannot stop it. False, and nothing started, while an earlier job of the
   // row runs or when no thread can be made.
-  bool StartWorker(int row, RowWork work);
+  [[nodiscard]] bool StartWorker(int row, RowWork work);
   // A job was started on the row and has not ended.
   bool IsWorkerRunning(int row) const;
   // The end of an action on the recorder's row that ran without a job of the
@@ -157,7 +162,7 @@ class CDeviceManager {
   // A job that has ended and that the refresh has not taken: its outcome
   // stays in the row, the job goes.
   static void DropEndedJob(DeviceEntry_t& r);
-  bool RefuseWhileWorking(int row, const char* what) const;
+  [[nodiscard]] bool RefuseWhileWorking(int row, const char* what) const;
   void ApplyRowView(int row);
   // A line in the log: the engine refused the saved settings of the row's
   // device, which then works on the engine's own.

@@ -41,8 +41,10 @@ CRecorder* CDeviceManager::LockSelectedRecorder(int* reason) {
       *reason = LOCK_JUKEBOX_OR_TAPE;
     return nullptr;
   }
+  // A recorder that did not open stays in the row: the engine's next calls
+  // report their own errors.
   if (!r.recorder)
-    OpenRecorder(row);
+    (void)OpenRecorder(row);
   r.locked = 1;
   r.SetResultText("");
   if (reason)
@@ -71,13 +73,15 @@ void CDeviceManager::LockFreeRecorders(std::vector<CRecorder*>& list, bool recor
     if (recordersOnly && r.address.Kind != DEVCLASS_RECORDER)
       continue;
     if (!r.recorder && !doNotOpen)
-      OpenRecorder(i);
+      (void)OpenRecorder(i);  // one that did not open stays; its calls report
     if (!r.recorder)
       continue;
     r.locked = 1;
     r.SetResultText("");
+    // A recorder whose parameters cannot be read has none put back at its
+    // release; its job runs with what it holds.
     if (saveParams)
-      SaveParams(r.recorder.get(), r.savedParams);
+      (void)SaveParams(r.recorder.get(), r.savedParams);
     list.push_back(r.recorder.get());
   }
 }
@@ -87,9 +91,9 @@ bool CDeviceManager::ReleaseRecorder(const CRecorder* recorder, bool close) {
   if (row < 0 || RefuseWhileWorking(row, "release"))
     return false;
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
-  if (r.savedParams)
-    RestoreParams(r.recorder.get(), r.savedParams);
-  ResetEntry(row);
+  RestoreRowParams(r);
+  // Not refused: the row's job was found not running above.
+  (void)ResetEntry(row);
   if (close) {
     TKError_t err{};
     // Refused only for a drive the engine no longer holds open or one whose
@@ -103,8 +107,10 @@ bool CDeviceManager::ReleaseRecorder(const CRecorder* recorder, bool close) {
 }
 
 int CDeviceManager::ReleaseRecorders(const std::vector<CRecorder*>& list, bool close) {
+  // A row whose job still runs keeps its recorder locked to the job; the
+  // refusal is logged.
   for (CRecorder* recorder : list)
-    ReleaseRecorder(recorder, close);
+    (void)ReleaseRecorder(recorder, close);
   return static_cast<int>(list.size());
 }
 
@@ -140,7 +146,7 @@ CRecorder* CDeviceManager::GetFreeRecorderByDrive(const char* path) {
     if (r.locked)
       return nullptr;
     if (!r.recorder)
-      OpenRecorder(i);
+      (void)OpenRecorder(i);  // one that did not open stays; its calls report
     r.SetResultText("");
     return r.recorder.get();
   }
@@ -161,8 +167,9 @@ CJukebox* CDeviceManager::GetSelectedJukebox() {
   if (row < 0)
     return nullptr;
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  // Null when the user chose no writer for it: there is nothing to open.
   if (!r.jukebox)
-    OpenJukebox(row);
+    (void)OpenJukebox(row);
   return r.jukebox.get();
 }
 
@@ -177,7 +184,7 @@ CTape* CDeviceManager::LockTape(int row) {
   if (r.address.Kind != DEVCLASS_TAPE)
     return nullptr;
   if (!r.tape)
-    OpenTape(row);
+    (void)OpenTape(row);  // a unit that did not open stays; its calls report
   r.SetResultText("");
   r.locked = 1;
   return r.tape.get();
@@ -231,17 +238,24 @@ bool CDeviceManager::SaveRecorderParams(const CRecorder* recorder) {
 }
 
 bool CDeviceManager::SaveParams(CRecorder* recorder, std::unique_ptr<SavedRecorderParams>& slot) {
-  slot = std::make_unique<SavedRecorderParams>();
+  auto saved = std::make_unique<SavedRecorderParams>();
   TKError_t err{};
-  return recorder && recorder->mf_GetParams(&slot->head, &err, KELN_MODE_OWN);
+  if (!recorder || !recorder->mf_GetParams(&saved->head, &err, KELN_MODE_OWN)) {
+    // A record that was not read is never put back as the recorder's.
+    slot.reset();
+    return false;
+  }
+  slot = std::move(saved);
+  return true;
 }
 
-bool CDeviceManager::RestoreParams(CRecorder* recorder,
-                                   std::unique_ptr<SavedRecorderParams>& slot) {
+bool CDeviceManager::RestoreParams(CRecorder* recorder, std::unique_ptr<SavedRecorderParams>& slot,
+                                   TKError_t* why) {
   if (!slot)
     return false;
   const std::unique_ptr<SavedRecorderParams> saved = std::move(slot);
-  TKError_t err{};
+  TKError_t ownErr{};
+  TKError_t& err = why ? *why : ownErr;
   int result = recorder ? recorder->mf_SetParams(&saved->head, &err, KELN_MODE_OWN) : 0;
   if (!result && recorder) {
     // The saved speeds may no longer suit the loaded medium: keep the
@@ -255,6 +269,14 @@ bool CDeviceManager::RestoreParams(CRecorder* recorder,
     }
   }
   return result != 0;
+}
+
+void CDeviceManager::RestoreRowParams(DeviceEntry_t& r) {
+  if (!r.savedParams)
+    return;
+  TKError_t err{};
+  if (!RestoreParams(r.recorder.get(), r.savedParams, &err))
+    LogSettingsRefused(r, err);
 }
 
 CRecorder* CDeviceManager::GetJukeboxWriter(const CJukebox* jukebox) const {

@@ -91,11 +91,10 @@ void CDeviceManager::EndJob(int row) {
   if (host_ && !r.live.resultText.empty())
     host_->WriteLogLine(
         endLine(r, r.live.resultText, r.live.state == app::JobState::Succeeded, r.live.detail));
-  if (r.savedParams)
-    RestoreParams(r.recorder.get(), r.savedParams);
+  RestoreRowParams(r);
   if (r.jobListener)
     r.jobListener->OnDeviceJobDone(r.recorder.get());
-  ResetEntry(row);
+  (void)ResetEntry(row);  // the row's job has ended: the reset is not refused
 }
 
 void CDeviceManager::RecordOutcome(const CRecorder* recorder, const TKError_t& error,
@@ -143,8 +142,9 @@ void CDeviceManager::OnDeviceRowDblClk(int row, int column) {
       return;
     }
     // The host opens the disc information of the selected recorder.
+    // Not shown yet while the program starts; the double click then does nothing.
     if (host_)
-      host_->ShowDiscInformation();
+      (void)host_->ShowDiscInformation();
     return;
   }
   if (column == 6 && row >= 0 && row < count_) {

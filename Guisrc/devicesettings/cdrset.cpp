@@ -14,6 +14,12 @@
 
 namespace devicesettings {
 
+SheetResult SettingsNotSaved(const keln::win::ProfileFile& profile, const std::string& caption) {
+  ui::AfxMessageBox(app::FillText(app::UiText(IDS_DEVICE_SETTINGS_NOT_SAVED), profile.errorText()),
+                    ui::MB_OK | ui::MB_ICONEXCLAMATION, caption);
+  return SheetResult::NotSaved;
+}
+
 namespace {
 
 // The recorder's own command mode.
@@ -186,8 +192,9 @@ SheetResult CCDRSet::Run() {
   }
   if (target_.confirmRealWrite)
     *target_.confirmRealWrite = confirm;
-  if (target_.profile)
-    app::SaveRecorderParams(*target_.profile, target_.deviceName.c_str(), &params_);
+  if (target_.profile &&
+      !app::SaveRecorderParams(*target_.profile, target_.deviceName.c_str(), &params_))
+    return SettingsNotSaved(*target_.profile, app::UiText(IDS_RECORDER_SETTINGS));
   return SheetResult::Stored;
 }
 

@@ -29,8 +29,14 @@ class CRecorder;
 
 namespace devicesettings {
 
-// How Run ended.
-enum class SheetResult { Stored, Cancelled, Unreadable, Refused, NoPages };
+// How Run ended. NotSaved: the device took the settings and they are in
+// use, but the settings file could not be written (the user was told).
+enum class SheetResult { Stored, Cancelled, Unreadable, Refused, NoPages, NotSaved };
+
+// Tells the user that the settings file could not be written, naming it
+// and why; returns NotSaved.
+[[nodiscard]] SheetResult SettingsNotSaved(const keln::win::ProfileFile& profile,
+                                           const std::string& caption);
 
 // What the caller fixes for one run of the sheet.
 struct RecorderSheetOptions {
@@ -54,7 +60,7 @@ class CCDRSet : public app::CKelnPropertySheet {
           const RecorderSheetOptions& options, RecorderSettingsTarget target);
   ~CCDRSet() override;
 
-  SheetResult Run();
+  [[nodiscard]] SheetResult Run();
 
   // The pages the sheet holds (null when not part of it), for tests.
   CRecSetCD* CDPage() { return cd_.get(); }

@@ -270,6 +270,7 @@ inline constexpr int IDS_RECORDER_PARAMS_REFUSED = 627;
 inline constexpr int IDS_TAPE_PARAMS_DEFAULTS = 629;
 inline constexpr int IDS_TAPE_PARAMS_UNREADABLE = 630;
 inline constexpr int IDS_TAPE_PARAMS_REFUSED = 3981;
+inline constexpr int IDS_DEVICE_SETTINGS_NOT_SAVED = 3470;
 inline constexpr int IDS_BDRE_WRITE_SPEED = 720;
 inline constexpr int IDS_BDR_WRITE_SPEED = 721;
 inline constexpr int IDS_CDRW_WRITE_SPEED = 726;

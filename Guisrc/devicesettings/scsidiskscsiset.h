@@ -17,7 +17,7 @@ class CSCSIDiskSCSISet : public ui::PropertyPage {
 
   void Load(const SCSIParams_t& block);
   // The four values go into the block; true when any differed.
-  bool Store(SCSIParams_t& block) const;
+  [[nodiscard]] bool Store(SCSIParams_t& block) const;
 
   bool OnInitDialog() override;
   void DoDataExchange(ui::DataExchange& dx) override;

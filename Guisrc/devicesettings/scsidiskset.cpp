@@ -40,8 +40,8 @@ SheetResult CSCSIDiskSet::Run() {
     ui::AfxMessageBox(app::UiText(IDS_DRIVER_RESTART), ui::MB_OK | ui::MB_ICONINFORMATION,
                       app::MessageTitle(app::IDS_TITLE_MESSAGE));
   }
-  if (profile_)
-    app::SaveDiskParams(*profile_, &block_);
+  if (profile_ && !app::SaveDiskParams(*profile_, &block_))
+    return SettingsNotSaved(*profile_, app::MessageTitle(app::IDS_TITLE_ERROR));
   return SheetResult::Stored;
 }
 

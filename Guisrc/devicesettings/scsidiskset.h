@@ -22,7 +22,7 @@ class CSCSIDiskSet : public app::CKelnPropertySheet {
   CSCSIDiskSet(CKELNApi* api, const std::string& caption, ui::Wnd* parent,
                keln::win::ProfileFile* profile);
 
-  SheetResult Run();
+  [[nodiscard]] SheetResult Run();
   CSCSIDiskSCSISet& Page() { return page_; }
 
  private:

@@ -104,9 +104,8 @@ SheetResult CTapeSet::Run() {
     scsi_.Store(interface_);
     if (!tape_->mf_SetDefaults(&params_, &err))
       return Refused(err);
-    if (profile_) {
-      app::SaveInterfaceParams(*profile_, "Tape", &interface_, "TapeInterface");
-    }
+    if (profile_ && !app::SaveInterfaceParams(*profile_, "Tape", &interface_, "TapeInterface"))
+      return SettingsNotSaved(*profile_, app::UiText(IDS_MASTERING_SETTINGS));
     return SheetResult::Stored;
   }
   if (options_.showCD)
@@ -122,8 +121,8 @@ SheetResult CTapeSet::Run() {
   (void)tape_->mf_SetParams(&params_, &err);
   if (!tape_->mf_SetDefaults(&params_, &err))
     return Refused(err);
-  if (profile_)
-    app::SaveTapeParams(*profile_, &params_);
+  if (profile_ && !app::SaveTapeParams(*profile_, &params_))
+    return SettingsNotSaved(*profile_, app::UiText(IDS_MASTERING_SETTINGS));
   return SheetResult::Stored;
 }
 

@@ -40,7 +40,7 @@ class CTapeSet : public app::CKelnPropertySheet {
   CTapeSet(const std::string& caption, CTape* tape, ui::Wnd* parent, int selectPage,
            const TapeSheetOptions& options, keln::win::ProfileFile* profile);
 
-  SheetResult Run();
+  [[nodiscard]] SheetResult Run();
 
   CTapeCDSet& CDPage() { return cd_; }
   CTapeDVDSet& DVDPage() { return dvd_; }
@@ -52,7 +52,7 @@ class CTapeSet : public app::CKelnPropertySheet {
   void OnDestroy() override;
 
  private:
-  bool ReadParams();
+  [[nodiscard]] bool ReadParams();
   // Tells the user the engine refused the settings.
   SheetResult Refused(const TKError_t& err);
 

@@ -564,7 +564,7 @@ void CCopyDiscDlg::OnSourceSettings() {
   options.readSettingsOnly = true;
   devicesettings::CCDRSet sheet(source_, RecorderName(source_), this, 0, options,
                                 {host_.SettingsProfile(), RecorderName(source_), nullptr});
-  sheet.Run();
+  (void)sheet.Run();  // the sheet tells the user of every failure itself
 }
 
 void CCopyDiscDlg::OnDestinationSettings() {
@@ -577,7 +577,7 @@ void CCopyDiscDlg::OnDestinationSettings() {
   options.trackWriteKind = rawCopy_ ? TK_WM_RAW_DAO : TK_WM_DAO;
   devicesettings::CCDRSet sheet(r, RecorderName(r), this, 0, options,
                                 {host_.SettingsProfile(), RecorderName(r), nullptr});
-  sheet.Run();
+  (void)sheet.Run();  // the sheet tells the user of every failure itself
 }
 
 void CCopyDiscDlg::ChooseDdpFolder(int editId) {

@@ -116,7 +116,7 @@ class CCopyDiscDlg : public app::CKelnDialog {
   [[nodiscard]] bool CheckImageDisc(CRecorder* destination);
 
   // ---- the copy (copydiscdlg_copy.cpp)
-  bool SpeedCheckPasses(CRecorder* destination);
+  [[nodiscard]] bool SpeedCheckPasses(CRecorder* destination);
   // Puts the copy's settings on a destination (write method, copies,
   // multisession). False with `why` in words, the engine's reason when it
   // gave one: a copy on the recorder's own settings is not the copy asked.
@@ -126,8 +126,9 @@ class CCopyDiscDlg : public app::CKelnDialog {
   // temporary folder: `files` holds that folder (removed when the last
   // holder lets it go). False with `why` in words, and `stopped` when the
   // user stopped the read.
-  bool ReadSource(TKCDDescr_t** trackList, std::shared_ptr<keln::TemporaryFolder>& files,
-                  std::string& why, bool& stopped);
+  [[nodiscard]] bool ReadSource(TKCDDescr_t** trackList,
+                                std::shared_ptr<keln::TemporaryFolder>& files, std::string& why,
+                                bool& stopped);
   void CopyOnTheFly(CRecorder* destination);
   void CopyToMultipleDevices(const std::vector<CRecorder*>& destinations);
   void CopyWithSingleDevice(CRecorder* destination);

@@ -490,8 +490,9 @@ std::string CCopyDiscDlg::OperationName() const {
 }
 
 void CCopyDiscDlg::Release(CRecorder* recorder) {
+  // A row whose job still runs keeps the recorder; the refusal is logged.
   if (devices::CDeviceManager* table = host_.Devices(); table && recorder)
-    table->ReleaseRecorder(recorder, false);
+    (void)table->ReleaseRecorder(recorder, false);
 }
 
 void CCopyDiscDlg::ReleaseLocked() {

@@ -44,8 +44,8 @@ class CopyDiscHost {
   // destination's and watches both rows; false when it did not start, with
   // the engine's reason in `why` (the recorders stay locked for the caller
   // to give back).
-  virtual bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination,
-                              std::string& why) = 0;
+  [[nodiscard]] virtual bool CopyDiscDirect(int testFirst, CRecorder* source,
+                                            CRecorder* destination, std::string& why) = 0;
   // Checks the disc loaded in `recorder` before an image's volume is
   // written to it and, while the disc will not do, says why and asks for
   // another: the disc that is there leaves the drive only on the user's OK,

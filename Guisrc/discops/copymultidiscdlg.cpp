@@ -123,8 +123,10 @@ bool CCopyMultiDiscDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
   operation_ = app::UiText(operationText(kind_));
   SetWindowText(formatText(IDS_MULTI_COPY_TITLE, operation_.c_str()));
+  // A recorder whose parameters cannot be read here has none set for its
+  // later copies: they go with what it holds then.
   for (size_t i = 0; i < recorders_.size(); ++i)
-    table_.SaveParams(recorders_[i], copyParams_[i]);
+    (void)table_.SaveParams(recorders_[i], copyParams_[i]);
   ShowProgress(model_.Done(), model_.Total());
   SetTimer(kStartTimer, 1000);
   return true;
@@ -265,8 +267,9 @@ bool CCopyMultiDiscDlg::StartCopy(int index, bool first) {
       return false;
     held_[static_cast<size_t>(index)] = true;
     // The recorder's own parameters go back at the job's end; the job runs
-    // with those set for the copy.
-    table_.SaveRecorderParams(recorder);
+    // with those set for the copy. Own ones that cannot be read are not
+    // put back: the recorder then keeps the copy's.
+    (void)table_.SaveRecorderParams(recorder);
     const auto& params = copyParams_[static_cast<size_t>(index)];
     if (params && !recorder->mf_SetParams(&params->head, &err, KELN_MODE_OWN)) {
       // With the recorder's own settings the disc would not be the copy
@@ -298,7 +301,8 @@ void CCopyMultiDiscDlg::Release(int index) {
   if (!held_[static_cast<size_t>(index)])
     return;
   held_[static_cast<size_t>(index)] = false;
-  table_.ReleaseRecorder(recorders_[static_cast<size_t>(index)], false);
+  // A held row runs no job of its own: the release is not refused.
+  (void)table_.ReleaseRecorder(recorders_[static_cast<size_t>(index)], false);
 }
 
 void CCopyMultiDiscDlg::ReleaseHeld() {

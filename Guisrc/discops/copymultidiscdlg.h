@@ -86,7 +86,7 @@ class CCopyMultiDiscDlg : public ui::Dialog,
   void Eject(int recorder) override;
   void AskForDiscs() override;
   void AskForAnotherDisc(int recorder) override;
-  bool StartCopy(int recorder, bool first) override;
+  [[nodiscard]] bool StartCopy(int recorder, bool first) override;
   void Release(int recorder) override;
   void ShowProgress(int done, int total) override;
   void ReportFailure(int recorder) override;

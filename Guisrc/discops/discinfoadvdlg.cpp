@@ -434,7 +434,8 @@ void CDiscInfoAdvDlg::OnCopyTracks() {
   // The busy window disables this dialog, its owner, while it is up.
   busy_ = std::make_unique<app::CBusyDlg>("Readtrack.avi", app::UiText(IDS_READING_TRACK),
                                           app::UiText(IDS_READING_TRACK_TEXT), true, true, this);
-  busy_->Create(app::CBusyDlg::IDD, this);
+  // A new dialog of a registered template: making its window cannot fail.
+  (void)busy_->Create(app::CBusyDlg::IDD, this);
   SetTimer(kCopyTimer, kCopyIntervalMs);
 }
 

@@ -16,7 +16,7 @@ class MultiCopyDriver {
   // Closes the tray, locks the recorder and starts its write job (a later
   // copy also saves the recorder's parameters for the job's end). False
   // when the job could not be started; the recorder's lock may then be held.
-  virtual bool StartCopy(int recorder, bool first) = 0;
+  [[nodiscard]] virtual bool StartCopy(int recorder, bool first) = 0;
   // Gives a recorder that has no job back to the device table.
   virtual void Release(int recorder) = 0;
   // The copies made so far changed (or a copy failed).

@@ -36,8 +36,9 @@ const ui::TemplateRegistration kRegistration(kTemplate);
 }  // namespace
 
 CJukeboxControl::CJukeboxControl(ui::Wnd* parent) : app::CKelnDialog(IDD, parent) {
+  // An item whose medium cannot be dragged starts nothing.
   On(ui::TVN_BEGINDRAG, IDC_JUKECONTROL_TREE,
-     [this](ui::NotifyInfo& n) { tree_.BeginDrag(n.hItem); });
+     [this](ui::NotifyInfo& n) { (void)tree_.BeginDrag(n.hItem); });
   On(ui::NM_DBLCLK, IDC_JUKECONTROL_TREE, [this](ui::NotifyInfo& n) {
     OnTreeDoubleClick();
     n.result = 1;
@@ -48,8 +49,9 @@ CJukeboxControl::~CJukeboxControl() = default;
 
 bool CJukeboxControl::OnInitDialog() {
   app::CKelnDialog::OnInitDialog();
+  // The status line says how a move ended.
   tree_.Attach(Tree(IDC_JUKECONTROL_TREE),
-               [this](int source, int target) { MoveMedium(source, target); });
+               [this](int source, int target) { (void)MoveMedium(source, target); });
   return true;
 }
 
@@ -67,7 +69,7 @@ bool CJukeboxControl::MoveMedium(int source, int target) {
   return MoveJukeboxMedium(
       jukebox_, source, target,
       [this](const std::string& text) { SetDlgItemText(IDC_JUKECONTROL_STATUS, text); },
-      [this] { FillTree(); });
+      [this] { return FillTree(); });
 }
 
 void CJukeboxControl::OnTreeDoubleClick() {

@@ -30,9 +30,9 @@ class CJukeboxControl : public app::CKelnDialog {
   bool OnInitDialog() override;
 
   // Rebuilds the tree; false when the jukebox's information cannot be read.
-  bool FillTree();
+  [[nodiscard]] bool FillTree();
   // One move; the tree is filled again. False when the jukebox refused.
-  bool MoveMedium(int source, int target);
+  [[nodiscard]] bool MoveMedium(int source, int target);
   // A double click on the selected item.
   void OnTreeDoubleClick();
   // "Load disc" on the selected item.

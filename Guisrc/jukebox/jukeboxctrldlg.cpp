@@ -61,7 +61,9 @@ CJukeboxCtrlDlg::CJukeboxCtrlDlg(ui::Wnd* parent) : ui::Dialog(IDD, parent) {
     OnTreeRightClick();
     n.result = 1;
   });
-  On(ui::TVN_BEGINDRAG, IDC_JUKEBAR_TREE, [this](ui::NotifyInfo& n) { tree_.BeginDrag(n.hItem); });
+  // An item whose medium cannot be dragged starts nothing.
+  On(ui::TVN_BEGINDRAG, IDC_JUKEBAR_TREE,
+     [this](ui::NotifyInfo& n) { (void)tree_.BeginDrag(n.hItem); });
 }
 
 CJukeboxCtrlDlg::~CJukeboxCtrlDlg() = default;
@@ -82,8 +84,9 @@ bool CJukeboxCtrlDlg::OnInitDialog() {
     if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
       button->setIcon(style->standardIcon(pixmap));
   }
+  // The status line says how a move ended.
   tree_.Attach(Tree(IDC_JUKEBAR_TREE),
-               [this](int source, int target) { MoveMedium(source, target); });
+               [this](int source, int target) { (void)MoveMedium(source, target); });
   app::OnResize(window(), [this] { Layout(); });
   Layout();
   return true;
@@ -131,7 +134,8 @@ void CJukeboxCtrlDlg::SelectFirstJukebox() {
     return;
   list.SetCurSel(0);
   SetStatus(app::UiText(IDS_JUKEBOX_INITIALIZED));
-  ShowJukebox(reinterpret_cast<CJukebox*>(list.GetItemData(0)));
+  if (!ShowJukebox(reinterpret_cast<CJukebox*>(list.GetItemData(0))))
+    SetStatus(app::UiText(IDS_JUKEBOX_NO_INFORMATION));
   for (int id : {IDC_JUKEBAR_LIST, IDC_JUKEBAR_REFRESH, IDC_JUKEBAR_SETTINGS})
     EnableDlgItem(id, true);
 }
@@ -154,18 +158,20 @@ bool CJukeboxCtrlDlg::MoveMedium(int source, int target) {
     return false;
   return MoveJukeboxMedium(
       current_, source, target, [this](const std::string& text) { SetStatus(text); },
-      [this] { ShowJukebox(current_); });
+      [this] { return ShowJukebox(current_); });
 }
 
 void CJukeboxCtrlDlg::OnRefreshInfo() {
-  ShowJukebox(current_);
+  if (!ShowJukebox(current_))
+    SetStatus(app::UiText(IDS_JUKEBOX_NO_INFORMATION));
 }
 
 void CJukeboxCtrlDlg::OnJukeboxChosen() {
   ui::ComboBox list = Combo(IDC_JUKEBAR_LIST);
   const int row = list.GetCurSel();
-  if (row >= 0 && list.GetItemData(row) > 0)
-    ShowJukebox(reinterpret_cast<CJukebox*>(list.GetItemData(row)));
+  if (row >= 0 && list.GetItemData(row) > 0 &&
+      !ShowJukebox(reinterpret_cast<CJukebox*>(list.GetItemData(row))))
+    SetStatus(app::UiText(IDS_JUKEBOX_NO_INFORMATION));
 }
 
 void CJukeboxCtrlDlg::OnSettings() {

@@ -38,10 +38,10 @@ class CJukeboxCtrlDlg : public ui::Dialog {
   void SelectFirstJukebox();
   // Makes the jukebox the current one and builds its tree; false, with
   // nothing changed, when its information cannot be read.
-  bool ShowJukebox(CJukebox* jukebox);
+  [[nodiscard]] bool ShowJukebox(CJukebox* jukebox);
   // One move of a medium between two elements of the current jukebox; the
   // tree is built again afterwards. False when the jukebox refused.
-  bool MoveMedium(int source, int target);
+  [[nodiscard]] bool MoveMedium(int source, int target);
 
   // The "Refresh Info" and "Settings" buttons.
   void OnRefreshInfo();

@@ -39,7 +39,7 @@ class CJukeboxSettingsDlg : public app::CKelnDialog {
   void OnOK() override;
 
  private:
-  bool Load();
+  [[nodiscard]] bool Load();
   void UpdateEnabling();
   void OnFirstSlotChanged();
   // The writer's parameters with the dialog's values set and stored; the

@@ -287,7 +287,7 @@ void JukeboxTree::EndDrag() {
 
 bool MoveJukeboxMedium(CJukebox* jukebox, int source, int target,
                        const std::function<void(const std::string&)>& status,
-                       const std::function<void()>& refill) {
+                       const std::function<bool()>& refill) {
   status(MovingText(source, target));
   TKError_t err{};
   bool moved = false;
@@ -296,9 +296,11 @@ bool MoveJukeboxMedium(CJukebox* jukebox, int source, int target,
     moved = jukebox->mf_MoveMedium(static_cast<uint16_t>(source), static_cast<uint16_t>(target),
                                    &err) != 0;
   }
-  refill();
-  status(moved ? app::UiText(IDS_JUKEBOX_READY)
-               : app::FillText(app::UiText(IDS_JUKEBOX_MOVE_FAILED), err.ErrorText));
+  const bool refilled = refill();
+  if (!moved)
+    status(app::FillText(app::UiText(IDS_JUKEBOX_MOVE_FAILED), err.ErrorText));
+  else
+    status(app::UiText(refilled ? IDS_JUKEBOX_READY : IDS_JUKEBOX_NO_INFORMATION));
   return moved;
 }
 

@@ -69,7 +69,7 @@ class JukeboxTree {
   void LoadDiscIntoSelection();
 
   // Starts dragging the item's medium when CanDragFrom allows it.
-  bool BeginDrag(ui::HTREEITEM item);
+  [[nodiscard]] bool BeginDrag(ui::HTREEITEM item);
   bool Dragging() const { return source_ != nullptr; }
   // The mouse at a point of the tree's viewport.
   void DragTo(QPoint point);
@@ -97,10 +97,12 @@ class JukeboxTree {
 // One move of a medium between two elements of `jukebox` (null refuses),
 // as both jukebox windows make it: the status line says which move runs,
 // the jukebox moves it with the wait cursor shown, `refill` reads the tree
-// again whatever the outcome, and the status line ends at "Ready" or with
-// the engine's reason for refusing. False when the medium did not move.
-bool MoveJukeboxMedium(CJukebox* jukebox, int source, int target,
-                       const std::function<void(const std::string&)>& status,
-                       const std::function<void()>& refill);
+// again whatever the outcome (false when the jukebox's information cannot
+// be read), and the status line ends at "Ready", with the engine's reason
+// for refusing, or saying that the information could not be read. False
+// when the medium did not move.
+[[nodiscard]] bool MoveJukeboxMedium(CJukebox* jukebox, int source, int target,
+                                     const std::function<void(const std::string&)>& status,
+                                     const std::function<bool()>& refill);
 
 }  // namespace jukebox

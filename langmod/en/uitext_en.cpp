@@ -1292,6 +1292,9 @@ const TextEntry kTextTable[] = {
     {3339, "The batch file %s was not run: KELN is busy with other work. Open it again once that has ended."},
     {3340, "The user guide %s cannot be shown: the desktop found no program that shows it."},
     {3341, "The user guide %s has not been shown within %d s: the desktop's opener has shown nothing. Open the file with a PDF viewer."},
+    {3470, "The new settings are in use until the program ends, but they could not be saved in the settings file: %s"},
+    {3471, "The project is made with the chosen settings, but they could not be saved in the settings file for the next projects: %s"},
+    {3472, "The work could not be started: the system could not make a thread for it. Close other programs and try again."},
 };
 // clang-format on
 

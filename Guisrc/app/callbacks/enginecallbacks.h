@@ -48,7 +48,9 @@ class EngineCallbacks {
   // Set by the Cancel buttons of the busy and progress windows, cleared by
   // the code that starts an operation and by a busy window going away.
   // Answers the previous value.
-  bool SetInterruptRequest(bool on) { return interrupt_.exchange(on, std::memory_order_acq_rel); }
+  [[nodiscard]] bool SetInterruptRequest(bool on) {
+    return interrupt_.exchange(on, std::memory_order_acq_rel);
+  }
   bool IsInterruptRequested() const { return interrupt_.load(std::memory_order_acquire); }
 
   // Where the engine's log lines also go, besides the log window; null (the

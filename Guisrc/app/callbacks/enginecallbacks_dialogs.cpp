@@ -95,7 +95,8 @@ std::int32_t EngineCallbacks::Ask(DialogChoice c, const char* text, std::int32_t
       c.kind == kFreeButtons ? ReadCaptions(captions) : std::vector<std::string>{};
   // A dialog that could not be shown answers as nobody there would.
   std::int32_t code = GenericUnattendedEndCode(c.kind, list);
-  queue_.Call([&, t = textOf(text)] {
+  // A closed queue runs nothing: `code` keeps the unattended answer.
+  (void)queue_.Call([&, t = textOf(text)] {
     if (!answeredUnattended(c.kind, t, list, &code))
       code = RunDialog(c.kind, c.subKind, t, focusButton, list);
   });
@@ -120,7 +121,8 @@ std::int32_t EngineCallbacks::GetValue(const char* prompt, std::int32_t minimum,
                                        std::int32_t* value) {
   std::int32_t code = GenericUnattendedEndCode(kEntryNumber, {});
   std::int32_t result = 0;
-  queue_.Call([&, p = textOf(prompt)] {
+  // A closed queue runs nothing: `code` keeps the unattended answer.
+  (void)queue_.Call([&, p = textOf(prompt)] {
     if (answeredUnattended(kEntryNumber, p, {}, &code))
       return;
     CGenericDlg dlg(kEntryNumber, p);
@@ -140,7 +142,8 @@ std::int32_t EngineCallbacks::GetText(const char* prompt, const char* defaultTex
                                       std::int32_t size) {
   std::int32_t code = GenericUnattendedEndCode(kEntryText, {});
   std::string def = textOf(defaultText), answer = def;
-  queue_.Call([&, p = textOf(prompt)] {
+  // A closed queue runs nothing: `code` keeps the unattended answer.
+  (void)queue_.Call([&, p = textOf(prompt)] {
     if (answeredUnattended(kEntryText, p, {}, &code))
       return;
     CGenericDlg dlg(kEntryText, p);

@@ -56,7 +56,8 @@ bool GuiThreadQueue::Call(std::function<void()> work) {
 
 void GuiThreadQueue::Enqueue(Item item) {
   std::lock_guard lock(mutex_);
-  EnqueueLocked(std::move(item));
+  // Posted work that comes after the close is dropped: nothing waits on it.
+  (void)EnqueueLocked(std::move(item));
 }
 
 bool GuiThreadQueue::EnqueueLocked(Item item) {

@@ -27,7 +27,7 @@ class GuiThreadQueue : public QObject {
   bool OnGuiThread() const { return std::this_thread::get_id() == gui_; }
   void Post(std::function<void()> work);
   // True when the work ran.
-  bool Call(std::function<void()> work);
+  [[nodiscard]] bool Call(std::function<void()> work);
 
  protected:
   bool event(QEvent* e) override;
@@ -42,7 +42,7 @@ class GuiThreadQueue : public QObject {
     std::shared_ptr<Waiter> waiter;  // null for posted work
   };
   void Enqueue(Item item);
-  bool EnqueueLocked(Item item);  // false once closed; mutex_ held
+  [[nodiscard]] bool EnqueueLocked(Item item);  // false once closed; mutex_ held
   void Drain();
 
   const std::thread::id gui_;

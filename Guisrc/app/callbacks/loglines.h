@@ -41,7 +41,7 @@ class LogLineWriter {
   // oldest lines down to 255; then adds the text as the last line, scrolled
   // into view with its frame (above). True when it painted now: a new frame
   // began with this line.
-  bool AddLogLine(QListWidget* box, const std::string& text, bool temporary);
+  [[nodiscard]] bool AddLogLine(QListWidget* box, const std::string& text, bool temporary);
   // Adds a line outside these rules (the temporary state stays as it is).
   static void AddPlainLine(QListWidget* box, const std::string& text);
 

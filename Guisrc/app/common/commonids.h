@@ -69,5 +69,7 @@ inline constexpr int IDS_CREATE_BUTTON = 144;
 inline constexpr int IDS_FILTER_ALL = 640;
 // The status of the device windows while they set themselves up after showing.
 inline constexpr int IDS_INITIALIZING_DEVICES = 1102;
+// A background job whose thread could not be made.
+inline constexpr int IDS_JOB_NOT_STARTED = 3472;
 
 }  // namespace app

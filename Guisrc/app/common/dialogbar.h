@@ -16,7 +16,8 @@ class CDialogBar : public ui::SizingControlBar {
   ~CDialogBar() override { dlg_.DestroyWindow(); }
 
   // The bar, then the dialog inside it; false when either fails.
-  bool Create(const std::string& name, ui::MDIFrameWnd* frame, QSize defaultSize, int id) {
+  [[nodiscard]] bool Create(const std::string& name, ui::MDIFrameWnd* frame, QSize defaultSize,
+                            int id) {
     if (!ui::SizingControlBar::Create(name, frame, defaultSize, id))
       return false;
     if (!dlg_.Create(Dock()) || !dlg_.window())

@@ -86,7 +86,7 @@ struct DibPalette {
   std::vector<PaletteEntry> entries;
 };
 // A palette from the colour table; false when there is none (24-bit).
-bool DibCreatePalette(const DibBlock& dib, DibPalette& palette);
+[[nodiscard]] bool DibCreatePalette(const DibBlock& dib, DibPalette& palette);
 
 HDIB DibCopyHandle(const DibBlock* dib);
 
@@ -102,6 +102,6 @@ HDIB DibReadFile(const std::filesystem::path& path, DibReadResult* result = null
 // Writes a bitmap with a Windows header as a BMP file; false without a
 // bitmap, for a core header, for a block shorter than its header says, or
 // when the writes fail.
-bool DibSaveFile(DibBlock* dib, std::ostream& out);
+[[nodiscard]] bool DibSaveFile(DibBlock* dib, std::ostream& out);
 
 }  // namespace app

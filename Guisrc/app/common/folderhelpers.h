@@ -20,7 +20,7 @@ bool IsFolderWritable(const std::filesystem::path& folder);
 // *created := whether it could be made (one level; `base` must exist), and
 // that is the answer. Both flags are cleared first, so one of them is
 // always false; an empty base answers false. Null flags are allowed.
-bool CreateSubFolder(const std::filesystem::path& base, const std::string& name, bool* created,
-                     bool* writable);
+[[nodiscard]] bool CreateSubFolder(const std::filesystem::path& base, const std::string& name,
+                                   bool* created, bool* writable);
 
 }  // namespace app

@@ -20,7 +20,7 @@ class LastUsedDevices {
   bool IsLastUsed(const tagKelnDeviceInfo_t* address) const;
   // For kinds 2, 10 and 11: remembers the address's ids for its kind and
   // answers true. Any other kind, or null: false, nothing stored.
-  bool Remember(const tagKelnDeviceInfo_t* address);
+  [[nodiscard]] bool Remember(const tagKelnDeviceInfo_t* address);
 
  private:
   struct Ids {

@@ -18,7 +18,7 @@ class CStringQueue {
   // string leaves the queue. An empty queue writes an empty string and
   // answers false; a null buffer or size 0 writes nothing, removes nothing
   // and answers false.
-  bool Pop(char* buffer, size_t size);
+  [[nodiscard]] bool Pop(char* buffer, size_t size);
   void FreeAll() { items_.clear(); }
   bool IsEmpty() const { return items_.empty(); }
 

@@ -17,6 +17,7 @@ std::string ProjectTypeName(int32_t projectType, TxtGetFn uiText);
 // The name of a track type. Type 25 is named after the project it is in:
 // audio in a DVD-Audio project (type 7), video otherwise. False and an empty
 // name for a type without a name.
-bool TrackTypeName(int32_t trackType, int32_t projectType, TxtGetFn uiText, std::string* name);
+[[nodiscard]] bool TrackTypeName(int32_t trackType, int32_t projectType, TxtGetFn uiText,
+                                 std::string* name);
 
 }  // namespace app

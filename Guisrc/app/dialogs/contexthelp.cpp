@@ -34,7 +34,8 @@ bool ContextHelp::OnHelpInfo(const ui::HelpInfo& info) {
     if (mode.DoModal() == ui::IDOK && mode.Change()) {
       CHelpTextInputDlg input(ProgramRelativePath("../../Guisrc/helplang.str"),
                               ProgramRelativePath("../../Guisrc"));
-      input.FindControlSymbol(info.ctrlId);
+      // Without a symbol the dialog says "ID Not found." and edits nothing.
+      (void)input.FindControlSymbol(info.ctrlId);
       input.DoModal();
       return true;
     }

@@ -109,7 +109,9 @@ std::filesystem::path CDlgDIB::DefaultPicturePath() {
 
 bool CDlgDIB::OnInitDialog() {
   ui::Dialog::OnInitDialog();
-  LoadDIB();
+  // A picture that cannot be read was shown in words; the dialog goes on
+  // without it.
+  (void)LoadDIB();
   return true;
 }
 

@@ -46,7 +46,7 @@ class CDlgDIB : public ui::Dialog {
   void OnPaint(QPainter& p) override;
 
  protected:
-  bool LoadDIB();
+  [[nodiscard]] bool LoadDIB();
   void InitDIBData();
 
  private:

@@ -41,10 +41,10 @@ std::string UnescapeHelpText(std::string_view text);
 class HelpSourceFile {
  public:
   // False with a reason when the file cannot be read.
-  bool Load(const std::filesystem::path& path, std::string* error = nullptr);
+  [[nodiscard]] bool Load(const std::filesystem::path& path, std::string* error = nullptr);
   // Replaces the file through a temporary file and a rename: a failed save
   // leaves the old file whole. False with a reason.
-  bool Save(std::string* error = nullptr) const;
+  [[nodiscard]] bool Save(std::string* error = nullptr) const;
 
   const std::vector<std::string>& Lines() const { return lines_; }
   const std::filesystem::path& Path() const { return path_; }
@@ -59,7 +59,7 @@ class HelpSourceFile {
   std::optional<std::string> Text(std::size_t label, int language) const;
   // Sets the text of one language and marks it checked ("<code>_Chk:  1");
   // the other lines stay. False when the entry has no such line.
-  bool SetText(std::size_t label, int language, const std::string& text);
+  [[nodiscard]] bool SetText(std::size_t label, int language, const std::string& text);
   // The index of the language's text line in the entry.
   std::optional<std::size_t> LanguageLine(std::size_t label, int language) const;
 

@@ -30,7 +30,7 @@ class CHelpTextInputDlg : public ui::Dialog {
 
   // Before the dialog runs: the symbol of the control, and whether one was
   // found (without one the dialog shows the file but edits nothing).
-  bool FindControlSymbol(int ctrlId);
+  [[nodiscard]] bool FindControlSymbol(int ctrlId);
   const std::string& Symbol() const { return symbol_; }
   const HelpSourceFile& Source() const { return file_; }
 

@@ -41,7 +41,7 @@ class BackgroundJob {
   // Starts `work` on a new thread; the job reads Running from here on.
   // False, and nothing started, when the job has been started before, when
   // `work` is empty or when no thread can be made.
-  bool Start(Work work);
+  [[nodiscard]] bool Start(Work work);
   // Asks the work to stop; the work decides when. Any thread; a request
   // after the end changes no outcome.
   void Cancel();

@@ -26,13 +26,15 @@ struct JobOutcome {
   std::string text;                   // the line the owner shows
   std::string detail;                 // the longer explanation behind it
 
-  static JobOutcome Success(std::string text = {}) {
+  [[nodiscard]] static JobOutcome Success(std::string text = {}) {
     return {JobState::Succeeded, 0, std::move(text), {}};
   }
-  static JobOutcome Failure(int32_t code, std::string text = {}, std::string detail = {}) {
+  [[nodiscard]] static JobOutcome Failure(int32_t code, std::string text = {},
+                                          std::string detail = {}) {
     return {JobState::Failed, code, std::move(text), std::move(detail)};
   }
-  static JobOutcome Cancelled(int32_t code = 0, std::string text = {}, std::string detail = {}) {
+  [[nodiscard]] static JobOutcome Cancelled(int32_t code = 0, std::string text = {},
+                                            std::string detail = {}) {
     return {JobState::Cancelled, code, std::move(text), std::move(detail)};
   }
 };

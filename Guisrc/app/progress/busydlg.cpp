@@ -111,7 +111,7 @@ void CBusyDlg::OnCancel() {
     return;
   EnableDlgItem(ui::IDCANCEL, false);
   if (auto* c = EngineCallbacks::Current())
-    c->SetInterruptRequest(true);
+    (void)c->SetInterruptRequest(true);  // setting; an earlier request changes nothing
   cancelled_ = true;
   EndDialog(ui::IDCANCEL);
 }
@@ -124,7 +124,7 @@ void CBusyDlg::OnDestroy() {
   Animation(IDC_BUSY_ANIMATE).Close();
   if (auto* c = EngineCallbacks::Current(); c && pumping_) {
     c->Pump().Disable();
-    c->SetInterruptRequest(false);
+    (void)c->SetInterruptRequest(false);  // clearing; the previous value is not needed
   }
   pumping_ = false;
 }

@@ -23,7 +23,7 @@ class CBusyDlg : public ui::Dialog {
 
   // Makes and shows the window; parent (else the main window) becomes the
   // owner, and the window is centred on parent (else on the screen).
-  bool Create(int templateId = IDD, ui::Wnd* parent = nullptr);
+  [[nodiscard]] bool Create(int templateId = IDD, ui::Wnd* parent = nullptr);
 
   // Line 0, 1 or 2 directly; other line numbers do nothing.
   void SetText(const std::string& text, int line);

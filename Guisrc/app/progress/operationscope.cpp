@@ -27,7 +27,7 @@ void registerFor(ui::BusyFrame& frame, int target, QWidget* control, ui::Wnd* wn
 
 void clearInterrupt() {
   if (EngineCallbacks* c = EngineCallbacks::Current())
-    c->SetInterruptRequest(false);
+    (void)c->SetInterruptRequest(false);  // clearing; the previous value is not needed
 }
 
 }  // namespace
@@ -42,7 +42,8 @@ BusyWindowScope::BusyWindowScope(const std::string& clip, const std::string& tit
   clearInterrupt();
   dlg_ = std::make_unique<CBusyDlg>(clip, title, firstLine, showProgress, allowCancel, owner);
   frame_.AtExit([this] { dlg_.reset(); });
-  dlg_->Create(CBusyDlg::IDD, owner);
+  // A new dialog of a registered template: making its window cannot fail.
+  (void)dlg_->Create(CBusyDlg::IDD, owner);
   for (const TargetControl& t : targets)
     registerFor(frame_, t.target, dlg_->GetDlgItem(t.ctrlId));
 }
@@ -52,7 +53,8 @@ ProgressWindowScope::ProgressWindowScope(std::uint32_t kind, ui::Wnd* parent, bo
   clearInterrupt();
   dlg_ = std::make_unique<CWriteCDDlg>(kind, parent);
   frame_.AtExit([this] { dlg_.reset(); });
-  dlg_->Create();
+  // A new dialog of a registered template: making its window cannot fail.
+  (void)dlg_->Create();
   dlg_->ShowCentred();
   registerFor(frame_, TGT_PROGRESS_TOTAL, dlg_->GetDlgItem(IDC_WRITECD_TOTAL));
   registerFor(frame_, TGT_PROGRESS_TRACK, dlg_->GetDlgItem(IDC_WRITECD_TRACK));

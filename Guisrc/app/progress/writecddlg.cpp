@@ -145,7 +145,7 @@ LRESULT CWriteCDDlg::OnAnimationRun(WPARAM, LPARAM run) {
 void CWriteCDDlg::OnCancelButton() {
   EnableDlgItem(IDC_WRITECD_CANCEL, false);
   if (auto* c = EngineCallbacks::Current())
-    c->SetInterruptRequest(true);
+    (void)c->SetInterruptRequest(true);  // setting; an earlier request changes nothing
 }
 
 // Esc and the close box act as the Cancel button while it is enabled and do

@@ -26,7 +26,7 @@ class CWriteCDDlg : public ui::Dialog {
 
   // Makes the window (not shown yet) as the operation window over parent
   // (else the main window).
-  bool Create();
+  [[nodiscard]] bool Create();
   // Centres it on its parent (else the screen), shows it and paints it now.
   void ShowCentred();
 

@@ -85,9 +85,10 @@ bool LoadInterfaceParams(const ProfileFile& p, const char* s, SCSIParams_t* i,
   if (!i)
     return false;
   i->InterfaceKind = static_cast<uint16_t>(ProfileGetInt(p, s, kindKey, 2));
-  ProfileGetStringKeep(p, s, "SCSIPath1", i->SCSIPath1);
-  ProfileGetStringKeep(p, s, "AspiDLLName", i->AspiDLLName);
-  ProfileGetStringKeep(p, s, "SCSIPath3", i->SCSIPath3);
+  // Array fields: never null, never of size 0, so each read succeeds.
+  (void)ProfileGetStringKeep(p, s, "SCSIPath1", i->SCSIPath1);
+  (void)ProfileGetStringKeep(p, s, "AspiDLLName", i->AspiDLLName);
+  (void)ProfileGetStringKeep(p, s, "SCSIPath3", i->SCSIPath3);
   LoadKeys(p, kInterfaceKeys, *i, s);
   return true;
 }

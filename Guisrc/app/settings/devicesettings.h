@@ -25,29 +25,29 @@ std::string RecorderSectionName(const char* deviceName);
 // TapeInterface or DiskInterface). The three path texts default to what the
 // record holds. AspiDLLName is kept for the settings dialogs only: nothing
 // loads a library because of it.
-bool LoadInterfaceParams(const keln::win::ProfileFile& profile, const char* section,
-                         SCSIParams_t* params, const char* kindKey);
+[[nodiscard]] bool LoadInterfaceParams(const keln::win::ProfileFile& profile, const char* section,
+                                       SCSIParams_t* params, const char* kindKey);
 // Writes the kind and the buffer and address keys, never the three path
 // texts, which are only read.
-bool SaveInterfaceParams(keln::win::ProfileFile& profile, const char* section,
-                         const SCSIParams_t* params, const char* kindKey);
+[[nodiscard]] bool SaveInterfaceParams(keln::win::ProfileFile& profile, const char* section,
+                                       const SCSIParams_t* params, const char* kindKey);
 
 // The recorder's section (interface first, then its own keys), Generic/
 // MSBAudio and the medium-changer keys of section Recording, which all
 // recorders share. The HD DVD and Blu-ray speeds and multisession flags
 // and the number of copies have no keys and are left as they are.
-bool LoadRecorderParams(const keln::win::ProfileFile& profile, const char* deviceName,
-                        RecParamsEx_t* params);
-bool SaveRecorderParams(keln::win::ProfileFile& profile, const char* deviceName,
-                        const RecParamsEx_t* params);
+[[nodiscard]] bool LoadRecorderParams(const keln::win::ProfileFile& profile, const char* deviceName,
+                                      RecParamsEx_t* params);
+[[nodiscard]] bool SaveRecorderParams(keln::win::ProfileFile& profile, const char* deviceName,
+                                      const RecParamsEx_t* params);
 
 // Section HardDisk, kind key DiskInterface.
-bool LoadDiskParams(const keln::win::ProfileFile& profile, SCSIParams_t* params);
-bool SaveDiskParams(keln::win::ProfileFile& profile, const SCSIParams_t* params);
+[[nodiscard]] bool LoadDiskParams(const keln::win::ProfileFile& profile, SCSIParams_t* params);
+[[nodiscard]] bool SaveDiskParams(keln::win::ProfileFile& profile, const SCSIParams_t* params);
 
 // The interface keys without saving the file; for the section writers that
 // save once at their end.
-bool PutInterfaceKeys(keln::win::ProfileFile& profile, const char* section,
-                      const SCSIParams_t& params, const char* kindKey);
+[[nodiscard]] bool PutInterfaceKeys(keln::win::ProfileFile& profile, const char* section,
+                                    const SCSIParams_t& params, const char* kindKey);
 
 }  // namespace app

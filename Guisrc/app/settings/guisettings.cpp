@@ -74,7 +74,8 @@ void loadEncoderPresets(const ProfileFile& p, AudioEncoderPresets_t& e, const ch
   e.AudioEncPCMFreq = ProfileGetInt(p, kGeneric, "AudioEncPCMFreq", 44100);
   e.AudioEncPCMBps = ProfileGetInt(p, kGeneric, "AudioEncPCMBps", 16);
   e.AudioEncFormatSel = ProfileGetInt(p, kGeneric, "AudioEncFormatSel", 11);
-  ProfileGetString(p, kGeneric, "AudioEncOutputDir", outputDir, e.AudioEncOutputDir);
+  (void)ProfileGetString(p, kGeneric, "AudioEncOutputDir", outputDir,
+                         e.AudioEncOutputDir);  // an array field: the read succeeds
 }
 
 bool saveEncoderPresets(ProfileFile& p, const AudioEncoderPresets_t& e) {
@@ -112,9 +113,11 @@ bool LoadGuiSettings(const ProfileFile& p, SGuiSettings* s) {
 
   LoadKeys(p, kKeysBeforeFolders, *s);
   s->WinSizeWidth = ProfileGetInt(p, kGeneric, "WinSizeWidth", 0);
-  ProfileGetString(p, kGeneric, "TempDirectory", imageFolder.c_str(), s->TempDirectory);
-  ProfileGetString(p, kGeneric, "WorkingDirectory", imageFolder.c_str(), s->WorkingDirectory);
-  ProfileGetString(p, kGeneric, "TempWaveDirectory", s->WorkingDirectory, s->TempWaveDirectory);
+  // Array fields: never null, never of size 0, so each read succeeds.
+  (void)ProfileGetString(p, kGeneric, "TempDirectory", imageFolder.c_str(), s->TempDirectory);
+  (void)ProfileGetString(p, kGeneric, "WorkingDirectory", imageFolder.c_str(), s->WorkingDirectory);
+  (void)ProfileGetString(p, kGeneric, "TempWaveDirectory", s->WorkingDirectory,
+                         s->TempWaveDirectory);
   LoadKeys(p, kKeysAfterFolders, *s);
   loadEncoderPresets(p, s->EncoderPresets, s->WorkingDirectory);
   return true;

@@ -80,7 +80,7 @@ std::filesystem::path DefaultImageFolder();
 // missing key. The language is read back from Generic/Language as the user
 // chose it, whether its modules are installed or not (start-up decides the
 // language of the session).
-bool LoadGuiSettings(const keln::win::ProfileFile& profile, SGuiSettings* settings);
+[[nodiscard]] bool LoadGuiSettings(const keln::win::ProfileFile& profile, SGuiSettings* settings);
 
 // Writes Generic/Language as its two-letter code (unless the file's text
 // already names that language), then every field but WinSizeWidth, and
@@ -88,8 +88,8 @@ bool LoadGuiSettings(const keln::win::ProfileFile& profile, SGuiSettings* settin
 [[nodiscard]] bool SaveGuiSettings(keln::win::ProfileFile& profile, const SGuiSettings* settings);
 
 // Generator/AppendMode (default 0), kept apart from the record.
-bool LoadAppendMode(const keln::win::ProfileFile& profile, int32_t* appendMode);
-bool SaveAppendMode(keln::win::ProfileFile& profile, const int32_t* appendMode);
+[[nodiscard]] bool LoadAppendMode(const keln::win::ProfileFile& profile, int32_t* appendMode);
+[[nodiscard]] bool SaveAppendMode(keln::win::ProfileFile& profile, const int32_t* appendMode);
 
 // Preferences/CommandMode (default 1), read by the engine start-up only.
 int32_t LoadCommandMode(const keln::win::ProfileFile& profile);

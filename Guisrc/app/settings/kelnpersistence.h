@@ -32,16 +32,17 @@ class CKelnPersistence {
 
   // The value as a decimal number (its leading number; 0 when there is
   // none); the default when the key is missing.
-  bool GetInt(int sectionId, int keyId, int32_t* value, int32_t defaultValue);
+  [[nodiscard]] bool GetInt(int sectionId, int keyId, int32_t* value, int32_t defaultValue);
   // Writes "%d" and saves the file.
-  bool PutInt(int sectionId, int keyId, int32_t value);
+  [[nodiscard]] bool PutInt(int sectionId, int keyId, int32_t value);
   // The whole value, or the default when the key is missing. Sets no error
   // code, also not for a missing name.
-  bool GetString(int sectionId, int keyId, std::string* text, const std::string& defaultText);
-  bool PutString(int sectionId, int keyId, const std::string& text);
+  [[nodiscard]] bool GetString(int sectionId, int keyId, std::string* text,
+                               const std::string& defaultText);
+  [[nodiscard]] bool PutString(int sectionId, int keyId, const std::string& text);
 
  private:
-  bool Names(int sectionId, int keyId, std::string* section, std::string* key) const;
+  [[nodiscard]] bool Names(int sectionId, int keyId, std::string* section, std::string* key) const;
 
   keln::win::ProfileFile& profile_;
   StringLookup strings_;

@@ -19,66 +19,67 @@ namespace app {
 
 bool ProfileGetBool(const keln::win::ProfileFile& profile, const char* section, const char* key,
                     bool defaultValue);
-bool ProfilePutBool(keln::win::ProfileFile& profile, const char* section, const char* key,
-                    bool value);
+[[nodiscard]] bool ProfilePutBool(keln::win::ProfileFile& profile, const char* section,
+                                  const char* key, bool value);
 
 uint32_t ProfileGetUInt(const keln::win::ProfileFile& profile, const char* section, const char* key,
                         uint32_t defaultValue);
-bool ProfilePutUInt(keln::win::ProfileFile& profile, const char* section, const char* key,
-                    uint32_t value);
+[[nodiscard]] bool ProfilePutUInt(keln::win::ProfileFile& profile, const char* section,
+                                  const char* key, uint32_t value);
 
 int32_t ProfileGetInt(const keln::win::ProfileFile& profile, const char* section, const char* key,
                       int32_t defaultValue);
-bool ProfilePutInt(keln::win::ProfileFile& profile, const char* section, const char* key,
-                   int32_t value);
+[[nodiscard]] bool ProfilePutInt(keln::win::ProfileFile& profile, const char* section,
+                                 const char* key, int32_t value);
 
 int32_t ProfileGetLong(const keln::win::ProfileFile& profile, const char* section, const char* key,
                        int32_t defaultValue);
-bool ProfilePutLong(keln::win::ProfileFile& profile, const char* section, const char* key,
-                    int32_t value);
+[[nodiscard]] bool ProfilePutLong(keln::win::ProfileFile& profile, const char* section,
+                                  const char* key, int32_t value);
 
 // Copies the value, or the default when the key is missing (a null default
 // is ""), into out, a field of outSize bytes: at most outSize - 1 bytes, cut
 // at a UTF-8 character boundary, always terminated. The default may be the
 // field itself. False, and nothing read, when out is null or outSize is 0.
-bool ProfileGetString(const keln::win::ProfileFile& profile, const char* section, const char* key,
-                      const char* defaultValue, char* out, size_t outSize);
+[[nodiscard]] bool ProfileGetString(const keln::win::ProfileFile& profile, const char* section,
+                                    const char* key, const char* defaultValue, char* out,
+                                    size_t outSize);
 
 template <size_t N>
-bool ProfileGetString(const keln::win::ProfileFile& profile, const char* section, const char* key,
-                      const char* defaultValue, char (&field)[N]) {
+[[nodiscard]] bool ProfileGetString(const keln::win::ProfileFile& profile, const char* section,
+                                    const char* key, const char* defaultValue, char (&field)[N]) {
   return ProfileGetString(profile, section, key, defaultValue, field, N);
 }
 
 // As ProfileGetString, with the field's current text as the default; an
 // unterminated field is read only up to its size.
-bool ProfileGetStringKeep(const keln::win::ProfileFile& profile, const char* section,
-                          const char* key, char* field, size_t fieldSize);
+[[nodiscard]] bool ProfileGetStringKeep(const keln::win::ProfileFile& profile, const char* section,
+                                        const char* key, char* field, size_t fieldSize);
 
 template <size_t N>
-bool ProfileGetStringKeep(const keln::win::ProfileFile& profile, const char* section,
-                          const char* key, char (&field)[N]) {
+[[nodiscard]] bool ProfileGetStringKeep(const keln::win::ProfileFile& profile, const char* section,
+                                        const char* key, char (&field)[N]) {
   return ProfileGetStringKeep(profile, section, key, field, N);
 }
 
 // Writes the value; a null value writes nothing and succeeds.
-bool ProfilePutString(keln::win::ProfileFile& profile, const char* section, const char* key,
-                      const char* value);
+[[nodiscard]] bool ProfilePutString(keln::win::ProfileFile& profile, const char* section,
+                                    const char* key, const char* value);
 
 // Writes a text field of a record, never reading past the field even when
 // it lacks its terminator.
-bool ProfilePutField(keln::win::ProfileFile& profile, const char* section, const char* key,
-                     const char* field, size_t fieldSize);
+[[nodiscard]] bool ProfilePutField(keln::win::ProfileFile& profile, const char* section,
+                                   const char* key, const char* field, size_t fieldSize);
 
 template <size_t N>
-bool ProfilePutField(keln::win::ProfileFile& profile, const char* section, const char* key,
-                     const char (&field)[N]) {
+[[nodiscard]] bool ProfilePutField(keln::win::ProfileFile& profile, const char* section,
+                                   const char* key, const char (&field)[N]) {
   return ProfilePutField(profile, section, key, field, N);
 }
 
 // Ends a section writer: saves the file even when a value was refused, so
 // the accepted ones are kept. True only when every value was accepted
 // (allAccepted) and the file was saved.
-bool ProfileCommit(keln::win::ProfileFile& profile, bool allAccepted);
+[[nodiscard]] bool ProfileCommit(keln::win::ProfileFile& profile, bool allAccepted);
 
 }  // namespace app

@@ -50,8 +50,8 @@ void LoadKeys(const keln::win::ProfileFile& p, const SettingsKey<Record> (&keys)
 
 // True when the profile accepted every value.
 template <class Record, size_t N>
-bool SaveKeys(keln::win::ProfileFile& p, const SettingsKey<Record> (&keys)[N], const Record& r,
-              const char* section = nullptr) {
+[[nodiscard]] bool SaveKeys(keln::win::ProfileFile& p, const SettingsKey<Record> (&keys)[N],
+                            const Record& r, const char* section = nullptr) {
   bool ok = true;
   for (const SettingsKey<Record>& row : keys) {
     const SettingsKey<Record> k = row.In(section);
@@ -134,8 +134,9 @@ constexpr SettingsKey<R> TextKey(const char* section, const char* key, const cha
   static_assert(std::is_array_v<T>, "a text key names a char array field");
   return {section, key, defaultText,
           [](const keln::win::ProfileFile& p, const SettingsKey<R>& k, R& r) {
-            ProfileGetString(p, k.section, k.key, k.defaultText,
-                             reinterpret_cast<char*>(&r) + Offset, sizeof(T));
+            // The field is an array of the record: never null, never empty.
+            (void)ProfileGetString(p, k.section, k.key, k.defaultText,
+                                   reinterpret_cast<char*>(&r) + Offset, sizeof(T));
           },
           [](keln::win::ProfileFile& p, const SettingsKey<R>& k, const R& r) {
             return ProfilePutField(p, k.section, k.key, reinterpret_cast<const char*>(&r) + Offset,

@@ -13,12 +13,12 @@
 
 namespace app {
 
-bool LoadTapeParams(const keln::win::ProfileFile& profile, TKTapeParams_t* params);
-bool SaveTapeParams(keln::win::ProfileFile& profile, const TKTapeParams_t* params);
+[[nodiscard]] bool LoadTapeParams(const keln::win::ProfileFile& profile, TKTapeParams_t* params);
+[[nodiscard]] bool SaveTapeParams(keln::win::ProfileFile& profile, const TKTapeParams_t* params);
 
 // The six customer texts of the record, in section Generic. The save
 // changes the profile in memory only; the tape save saves the file.
 void LoadCustomerInfo(const keln::win::ProfileFile& profile, TKTapeParams_t* params);
-bool SaveCustomerInfo(keln::win::ProfileFile& profile, const TKTapeParams_t* params);
+[[nodiscard]] bool SaveCustomerInfo(keln::win::ProfileFile& profile, const TKTapeParams_t* params);
 
 }  // namespace app

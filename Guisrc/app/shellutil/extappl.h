@@ -25,8 +25,9 @@ class CExtAppl : public ui::Wnd {
   // True when the program could be started, after it has ended; false (and
   // the user told) when it could not be started. An empty working folder
   // keeps the caller's.
-  virtual bool Run(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::string& workingFolder = {});
+  [[nodiscard]] virtual bool Run(const std::string& program,
+                                 const std::vector<std::string>& arguments,
+                                 const std::string& workingFolder = {});
 
   // How the last program ended: its exit code, and whether it crashed.
   int ExitCode() const { return exitCode_; }

@@ -40,11 +40,12 @@ class CFileAssociationDlg : public ui::Dialog {
   explicit CFileAssociationDlg(bool firstStart, ui::Wnd* parent = nullptr);
 
   static FileType QueryFileType(const std::string& baseName, const std::string& extension);
-  static bool RegisterFileType(const std::string& baseName,
-                               const std::filesystem::path& programFolder,
-                               const std::string& extension,
-                               const std::vector<std::string>& switches);
-  static bool UnregisterFileType(const std::string& baseName, const std::string& extension);
+  [[nodiscard]] static bool RegisterFileType(const std::string& baseName,
+                                             const std::filesystem::path& programFolder,
+                                             const std::string& extension,
+                                             const std::vector<std::string>& switches);
+  [[nodiscard]] static bool UnregisterFileType(const std::string& baseName,
+                                               const std::string& extension);
 
   // The running program, as the desktop is to start it.
   void SetProgram(std::filesystem::path folder, std::string baseName);

@@ -13,7 +13,7 @@ void AppSettings::load(const std::filesystem::path& programFolder, const SystemF
   m_profile = std::make_unique<keln::win::ProfileFile>(m_location.file);
   if (persistent())
     m_profile->load();
-  LoadGuiSettings(*m_profile, &m_record);
+  (void)LoadGuiSettings(*m_profile, &m_record);  // a whole record: every key is read
   // A language whose modules are not installed gives English for this
   // session; the record, and so the file, keep the language the user chose.
   m_language =
@@ -22,7 +22,7 @@ void AppSettings::load(const std::filesystem::path& programFolder, const SystemF
   // The record only: the append mode is written by the shut-down.
   if (persistent() && !SaveGuiSettings(*m_profile, &m_record))
     NoteWriteFailure();
-  LoadAppendMode(*m_profile, &m_appendMode);
+  (void)LoadAppendMode(*m_profile, &m_appendMode);  // a member: never null
 }
 
 bool AppSettings::save() {

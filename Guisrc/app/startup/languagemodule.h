@@ -22,7 +22,7 @@ class LanguageModule {
 
   // Loads the file and calls `initName` to fill the table. On failure the
   // module stays unloaded and failure() says what went wrong.
-  bool load(const std::filesystem::path& file, const char* initName);
+  [[nodiscard]] bool load(const std::filesystem::path& file, const char* initName);
   void unload();
 
   bool loaded() const { return m_handle != nullptr; }
@@ -45,9 +45,10 @@ class LanguageModule {
 // `message` gets the text to show. The UI module's messages are literal
 // English, as no text table exists yet; the help module's come from the UI
 // table `ui`.
-bool LoadUITextModule(const std::filesystem::path& programFolder, int32_t code,
-                      LanguageModule* module, std::string* message);
-bool LoadHelpTextModule(const std::filesystem::path& programFolder, int32_t code,
-                        const STextFunc& ui, LanguageModule* module, std::string* message);
+[[nodiscard]] bool LoadUITextModule(const std::filesystem::path& programFolder, int32_t code,
+                                    LanguageModule* module, std::string* message);
+[[nodiscard]] bool LoadHelpTextModule(const std::filesystem::path& programFolder, int32_t code,
+                                      const STextFunc& ui, LanguageModule* module,
+                                      std::string* message);
 
 }  // namespace app

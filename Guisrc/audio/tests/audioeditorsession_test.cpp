@@ -75,11 +75,13 @@ TEST_F(AudioEditorSessionTest, ACancelledJobLeavesTheAudioAndEndsTheState) {
 
 TEST_F(AudioEditorSessionTest, PlaysFromTheSelectionPausesAndEnds) {
   int ended = 0;
-  session_->SetDeviceEndHandler([&](EditorOperation what, controls::DeviceEnd end) {
-    EXPECT_EQ(what, EditorOperation::Play);
-    EXPECT_EQ(end, controls::DeviceEnd::Successful);
-    ++ended;
-  });
+  session_->SetDeviceEndHandler(
+      [&](EditorOperation what, controls::DeviceEnd end, controls::EditStatus kept) {
+        EXPECT_EQ(what, EditorOperation::Play);
+        EXPECT_EQ(end, controls::DeviceEnd::Successful);
+        EXPECT_EQ(kept, controls::EditStatus::Ok);
+        ++ended;
+      });
   session_->Engine().SetSelection(44100, 88200);  // from half a second
   ASSERT_EQ(session_->Play(), controls::DeviceStatus::Ok);
   EXPECT_EQ(session_->State(), 1);
@@ -118,10 +120,12 @@ TEST_F(AudioEditorSessionTest, PlaysFromTheSelectionPausesAndEnds) {
 // fails part-way; the meters show what came in last meanwhile.
 TEST_F(AudioEditorSessionTest, ARecordingGoesInWhereItBeganWhenItStops) {
   std::vector<EditorOperation> ended;
-  session_->SetDeviceEndHandler([&](EditorOperation what, controls::DeviceEnd end) {
-    EXPECT_EQ(end, controls::DeviceEnd::Failure);
-    ended.push_back(what);
-  });
+  session_->SetDeviceEndHandler(
+      [&](EditorOperation what, controls::DeviceEnd end, controls::EditStatus kept) {
+        EXPECT_EQ(end, controls::DeviceEnd::Failure);
+        EXPECT_EQ(kept, controls::EditStatus::Ok);
+        ended.push_back(what);
+      });
   controls::AudioEditorEngine& engine = session_->Engine();
   const int64_t length = engine.Length();
   engine.SetPosition(1000);
@@ -158,6 +162,37 @@ TEST_F(AudioEditorSessionTest, ARecordingGoesInWhereItBeganWhenItStops) {
   EXPECT_EQ(session_->State(), 0);
   EXPECT_EQ(session_->Stop(), controls::EditStatus::Ok);
   EXPECT_EQ(engine.Length(), length + 700);
+}
+
+// A recording that ends by itself and cannot go in (the working folder
+// cannot take the audio it replaces) is told to the window as such, not
+// as a recording kept.
+TEST_F(AudioEditorSessionTest, ARecordingThatCannotGoInIsToldWhenTheDeviceEnds) {
+  const auto dir = keln::test::freshFolder("editor-session-full");
+  const auto tone = dir / "tone.wav";
+  controls::testing::WriteToneWave(tone, {44100, 2, 16, 0.2});
+  controls::AudioEditorEngine& engine = session_->Engine();
+  engine.SetWorkingFolder(dir, 1024);
+  ASSERT_EQ(engine.Load(tone.string()), controls::AudioStatus::Ok);
+  // The first edit takes the samples over from the opened file; the next
+  // one's undo data needs a file in the working folder, which is a file.
+  ASSERT_EQ(engine.Invert(), controls::EditStatus::Ok);
+  engine.SetWorkingFolder(tone, 1024);
+  const std::vector<int16_t> before(engine.Samples().begin(), engine.Samples().end());
+  std::vector<controls::EditStatus> told;
+  session_->SetDeviceEndHandler(
+      [&](EditorOperation what, controls::DeviceEnd, controls::EditStatus kept) {
+        EXPECT_EQ(what, EditorOperation::Record);
+        told.push_back(kept);
+      });
+  engine.SetSelection(0, 4000);
+  ASSERT_EQ(session_->Record(), controls::DeviceStatus::Ok);
+  device_->Advance(50);
+  device_->FailNow();
+  RunPosted();
+  EXPECT_EQ(told, std::vector<controls::EditStatus>{controls::EditStatus::WorkingFolder});
+  EXPECT_EQ(session_->State(), 0);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), engine.Samples().begin()));
 }
 
 }  // namespace

@@ -100,8 +100,8 @@ TEST(ConversionFiles, FolderSearchIsBreadthFirstAndEndsOnALinkLoop) {
   EXPECT_EQ(found, (std::vector<std::string>{"b.mp3", "z.WAV", "a/deep.mp3", "a/x/deeper.wav"}));
 
   found.clear();
-  SearchFolder((dir / "top").string(), false, supported, add,
-               [](const std::string&) { return true; });
+  EXPECT_TRUE(SearchFolder((dir / "top").string(), false, supported, add,
+                           [](const std::string&) { return true; }));
   EXPECT_EQ(found, (std::vector<std::string>{"b.mp3", "z.WAV"}));
 
   // A stop keeps what was found before it.

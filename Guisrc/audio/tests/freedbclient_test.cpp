@@ -482,7 +482,7 @@ TEST_F(FreeDBClientTest, AWrittenDiscAsksForTheIdOfItsOwnTableOfContents) {
   server_.Script(HttpAnswer::Status(200, "202 No match.\r\n"));
   FreeDBQueryResult_t result;
   int code = -1;
-  c.Query(result, code);
+  (void)c.Query(result, code);  // only the request the query sends is checked here
   ASSERT_EQ(server_.Targets().size(), 1u);
   EXPECT_EQ(server_.Targets()[0],
             "/~cddb/cddb.cgi?cmd=cddb+query+09000c03+3+150+450+750+14&hello=Audio_User+studio_pc+"

@@ -64,7 +64,7 @@ class CAudioEditorFrameWnd : public AudioEditorFrameBase {
 // Closes every editor window of `owner`, each asking about changes not
 // saved as its own Close does; false when one stays open (kept by the user,
 // or closing once its save is done).
-bool CloseAudioEditors(QWidget* owner);
+[[nodiscard]] bool CloseAudioEditors(QWidget* owner);
 
 // Opens an editor window. Without a path the user picks a file first (and
 // cancelling opens nothing: null); a path means editing a project's track,

@@ -87,18 +87,21 @@ CViewAudioEditor::CViewAudioEditor(std::unique_ptr<controls::WaveDevice> device)
       std::make_unique<AudioEditorSession>(std::move(device), [target](std::function<void()> f) {
         QMetaObject::invokeMethod(target, std::move(f), Qt::QueuedConnection);
       });
-  session_->SetDeviceEndHandler([this](EditorOperation what, controls::DeviceEnd end) {
-    SetLevels(0, 0);
-    if (end == controls::DeviceEnd::Failure)
-      ui::AfxMessageBox(what == EditorOperation::Record
-                            ? "Recording stopped: the sound input device failed. What was "
-                              "recorded until then is kept."
-                            : "Playing the audio stopped: the sound device failed.",
-                        ui::MB_OK | ui::MB_ICONERROR);
-    if (what == EditorOperation::Record)
-      ShowAudioChanged();
-    Tick();
-  });
+  session_->SetDeviceEndHandler(
+      [this](EditorOperation what, controls::DeviceEnd end, controls::EditStatus kept) {
+        SetLevels(0, 0);
+        if (what == EditorOperation::Record && kept != controls::EditStatus::Ok)
+          ShowRecordingNotAdded();
+        else if (end == controls::DeviceEnd::Failure)
+          ui::AfxMessageBox(what == EditorOperation::Record
+                                ? "Recording stopped: the sound input device failed. What was "
+                                  "recorded until then is kept."
+                                : "Playing the audio stopped: the sound device failed.",
+                            ui::MB_OK | ui::MB_ICONERROR);
+        if (what == EditorOperation::Record)
+          ShowAudioChanged();
+        Tick();
+      });
   BuildCommandMap();
 }
 
@@ -148,7 +151,8 @@ void CViewAudioEditor::OnDetach(QWidget* w) {
 }
 
 void CViewAudioEditor::StopAll() {
-  session_->Stop();
+  // The window goes: QueryClose has put a recording in and told its insert.
+  (void)session_->Stop();
   session_->CancelJob();
 }
 
@@ -156,7 +160,7 @@ bool CViewAudioEditor::QueryClose() {
   if (Is(session_->State(), EditorOperation::Record))
     OnStop();
   else
-    session_->Stop();
+    (void)session_->Stop();  // play only, which keeps nothing
   if (session_->Busy()) {
     // What the stopped operation would have done next (a title, a box, a
     // close) is no longer wanted; an effect stopped part-way changes nothing.
@@ -290,7 +294,7 @@ void CViewAudioEditor::SetWorkingFolder(const std::string& folder) {
 }
 
 void CViewAudioEditor::LoadFile(const std::string& path) {
-  session_->Stop();
+  (void)session_->Stop();  // play only: a recording keeps the file commands off
   if (!StartJob(EditorOperation::Load, [path](auto& engine, auto& progress) {
         return engine.Load(path, &progress) == controls::AudioStatus::Ok;
       }))
@@ -511,9 +515,13 @@ void CViewAudioEditor::OnStop() {
     return;
   ShowAudioChanged();
   if (kept != controls::EditStatus::Ok)
-    ui::AfxMessageBox("The recording could not be added to the audio: the working folder " +
-                          workingFolder_ + " has no room for the audio it replaces.",
-                      ui::MB_OK | ui::MB_ICONERROR);
+    ShowRecordingNotAdded();
+}
+
+void CViewAudioEditor::ShowRecordingNotAdded() {
+  ui::AfxMessageBox("The recording could not be added to the audio: the working folder " +
+                        workingFolder_ + " has no room for the audio it replaces.",
+                    ui::MB_OK | ui::MB_ICONERROR);
 }
 
 void CViewAudioEditor::OnSettings() {
@@ -581,7 +589,7 @@ void CViewAudioEditor::Edit(
   // edit now would act on audio the user has not seen yet.
   if (!Idle() || Is(session_->State(), EditorOperation::Record))
     return;
-  session_->Stop();
+  (void)session_->Stop();  // play only (see above), which keeps nothing
   edit(session_->Engine());
   ShowAudioChanged();
 }

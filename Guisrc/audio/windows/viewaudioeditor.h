@@ -68,7 +68,7 @@ class CViewAudioEditor : public ui::View {
   // the audio has changes no file holds, the user chooses to save them
   // (the frame closes once they are saved), to let them go, or to keep
   // the window open.
-  bool QueryClose();
+  [[nodiscard]] bool QueryClose();
 
   AudioEditorSession& Session() { return *session_; }
   WaveformView& Waveform() { return *waveform_; }
@@ -119,13 +119,15 @@ class CViewAudioEditor : public ui::View {
   // holds, or the user lets them go. Otherwise the user is asked
   // (`question`, a text naming the file) and false comes back: Yes saves
   // them and runs `then` once they are saved, Cancel keeps everything.
-  bool SettleChanges(int question, std::function<void()> then);
+  [[nodiscard]] bool SettleChanges(int question, std::function<void()> then);
   // Asks about changes not saved, then for a file to load.
   void OnOpen();
   void ChooseAndLoad();
   void OnPlay();
   void OnPause();
   void OnStop();
+  // The recording could not go into the audio: the working folder is named.
+  void ShowRecordingNotAdded();
   void OnRecord();
   void OnSettings();
   // Runs an effect as a long operation; `done` runs once it has changed
@@ -143,9 +145,9 @@ class CViewAudioEditor : public ui::View {
   // Runs a quick edit of the engine on this thread.
   void Edit(std::function<keln::controls::EditStatus(keln::controls::AudioEditorEngine&)> edit);
   // Asks for values in the value dialog; false when cancelled.
-  bool AskValues(const std::string& title, const std::string& label1, int32_t& v1, int32_t min1,
-                 int32_t max1, int32_t step1, const std::string* label2 = nullptr,
-                 int32_t* v2 = nullptr);
+  [[nodiscard]] bool AskValues(const std::string& title, const std::string& label1, int32_t& v1,
+                               int32_t min1, int32_t max1, int32_t step1,
+                               const std::string* label2 = nullptr, int32_t* v2 = nullptr);
   void ShowSelection();
   // The audio changed under the waveform: it and the selection are shown again.
   void ShowAudioChanged();

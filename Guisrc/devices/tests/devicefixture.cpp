@@ -26,6 +26,7 @@ const char* uiText(int id) {
       {IDS_DEVICE_TAPE, "Tape    : "},
       {IDS_DEVICE_JOB_ENDED_LINE, "%s on %s"},
       {IDS_DEVICE_JOB_ENDED_REASON_LINE, "%s on %s: %s"},
+      {IDS_DEVICE_SETTINGS_REFUSED, "The saved settings were not taken"},
   };
   auto it = table.find(id);
   return it == table.end() ? "" : it->second.c_str();

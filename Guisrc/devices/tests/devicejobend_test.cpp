@@ -123,7 +123,7 @@ TEST_F(DeviceJobEndTest, FinishedJobResetsRowRestoresParamsAndNotifiesOnce) {
   EXPECT_EQ(list->GetItemText(0, 2), "Idle");
   EXPECT_EQ(list->GetItemText(0, 6), "Recording was successful");
   EXPECT_EQ(list->GetItemImage(0, 6), IMG_RESULT_OK);
-  table_->ReleaseRecorder(recorder, false);
+  EXPECT_TRUE(table_->ReleaseRecorder(recorder, false));
 }
 
 TEST_F(DeviceJobEndTest, CancelledJobShowsCancellingThenTheFailure) {
@@ -150,7 +150,7 @@ TEST_F(DeviceJobEndTest, CancelledJobShowsCancellingThenTheFailure) {
   EXPECT_EQ(list->GetItemText(1, 6), std::string("Recording failed") + kExtraInfoSuffix);
   EXPECT_EQ(list->GetItemImage(1, 6), IMG_RESULT_ERROR);
   EXPECT_EQ(list->GetItemText(1, 2), "Idle");
-  table_->ReleaseRecorder(recorder, false);
+  EXPECT_TRUE(table_->ReleaseRecorder(recorder, false));
 }
 
 // A cancelled write once left no line in the log window. The log line is
@@ -188,7 +188,7 @@ TEST_F(DeviceJobEndTest, EveryEndLeavesALogLineThatOutlastsTheRowsResult) {
 
     CRecorder* reader = table_->LockSelectedRecorder(nullptr);
     ASSERT_NE(reader, nullptr);
-    table_->ReleaseRecorder(reader, false);
+    EXPECT_TRUE(table_->ReleaseRecorder(reader, false));
     table_->UpdateDeviceRows();
     EXPECT_EQ(table_->Row(row).ResultText(), "");
     EXPECT_EQ(host_.logLines.size(), 1u) << "a lock writes no line and takes none back";
@@ -235,7 +235,7 @@ TEST_F(DeviceJobEndTest, ACancelPressedBeforeTheJobStartsDoesNotReachIt) {
   EXPECT_FALSE(sawCancel.get_future().get()) << "no cancel";
   WaitForTheEnd(row);
   table_->UpdateDeviceRows();
-  table_->ReleaseRecorder(recorder, false);
+  EXPECT_TRUE(table_->ReleaseRecorder(recorder, false));
 }
 
 // Releasing or resetting a row under a running job once cancelled and
@@ -297,7 +297,7 @@ TEST_F(DeviceJobEndTest, ARefreshReenteredAtTheJobsEndPostsTheEndOnce) {
   ui::testing::RunEventLoopOnce();
   EXPECT_TRUE(notify.reentered);
   EXPECT_EQ(notify.received.size(), 1u);
-  table_->ReleaseRecorder(recorder, false);
+  EXPECT_TRUE(table_->ReleaseRecorder(recorder, false));
 }
 
 }  // namespace

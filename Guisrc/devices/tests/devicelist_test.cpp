@@ -79,7 +79,7 @@ TEST_F(DeviceListTest, RefreshRepaintsOnlyRowsThatChanged) {
   ASSERT_EQ(repainted.count(), 1);
   EXPECT_EQ(repainted[0][0].value<QModelIndex>().row(), 1);
   EXPECT_EQ(list->GetItemText(1, 1), "Locked");
-  table_->ReleaseRecorder(table_->Row(1).recorder.get(), false);
+  EXPECT_TRUE(table_->ReleaseRecorder(table_->Row(1).recorder.get(), false));
 }
 
 }  // namespace

@@ -139,16 +139,16 @@ TEST_F(DeviceTableTest, LockingRefusesJukeboxTapeAndLockedRows) {
   EXPECT_EQ(dlg_->List()->GetItemImage(0, 1), IMG_LOCKED);
 
   // Given back without closing: the same recorder serves the next lock.
-  table_->ReleaseRecorder(recorder, false);
+  EXPECT_TRUE(table_->ReleaseRecorder(recorder, false));
   EXPECT_EQ(table_->Row(0).locked, 0);
   EXPECT_EQ(table_->LockSelectedRecorder(nullptr), recorder);
   // Given back with closing: the next lock opens a new one.
-  table_->ReleaseRecorder(recorder, true);
+  EXPECT_TRUE(table_->ReleaseRecorder(recorder, true));
   EXPECT_EQ(table_->Row(0).recorder, nullptr);
   CRecorder* again = table_->LockSelectedRecorder(nullptr);
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->mf_IsOpen());
-  table_->ReleaseRecorder(again, true);
+  EXPECT_TRUE(table_->ReleaseRecorder(again, true));
 }
 
 TEST_F(DeviceTableTest, LockFreeRecordersTakesOnlyFreeDiscDevices) {
@@ -170,7 +170,44 @@ TEST_F(DeviceTableTest, LockFreeRecordersTakesOnlyFreeDiscDevices) {
   EXPECT_EQ(table_->ReleaseRecorders(locked, false), 1);
   EXPECT_EQ(table_->Row(0).savedParams, nullptr);  // restored and freed
   EXPECT_EQ(table_->Row(0).locked, 0);
-  table_->ReleaseRecorder(busy, false);
+  EXPECT_TRUE(table_->ReleaseRecorder(busy, false));
+}
+
+// A recorder that refuses its saved parameters back at its release keeps
+// other ones than the user's: the log window names it with the reason.
+TEST_F(DeviceTableTest, ARefusedRestoreOfSavedParametersIsLogged) {
+  StartAndScan();
+  std::vector<CRecorder*> locked;
+  table_->LockFreeRecorders(locked, true, false, true);
+  ASSERT_FALSE(locked.empty());
+  ASSERT_NE(table_->Row(0).savedParams, nullptr);
+  // A record without its interface block: the engine refuses it with a reason.
+  table_->Row(0).savedParams->head.Interface = nullptr;
+  host_.logLines.clear();
+  EXPECT_EQ(table_->ReleaseRecorders(locked, false), static_cast<int>(locked.size()));
+  ASSERT_EQ(host_.logLines.size(), 1u);
+  const std::string& line = host_.logLines[0];
+  const std::string named =
+      std::string("The saved settings were not taken on ") + table_->Row(0).displayName + ": ";
+  EXPECT_EQ(line.rfind(named, 0), 0u) << line;
+  EXPECT_GT(line.size(), named.size()) << "the engine's reason follows: " << line;
+  EXPECT_EQ(table_->Row(0).savedParams, nullptr);
+  EXPECT_EQ(table_->Row(0).locked, 0);
+}
+
+// Parameters that cannot be read are not kept as the ones to put back.
+TEST_F(DeviceTableTest, UnreadableParametersAreNotSaved) {
+  StartAndScan();
+  Select(0);
+  CRecorder* r = table_->LockSelectedRecorder(nullptr);
+  ASSERT_NE(r, nullptr);
+  TKError_t err{};
+  ASSERT_TRUE(r->mf_CloseDrive(&err, KELN_MODE_OWN)) << err.ErrorText;
+  EXPECT_FALSE(table_->SaveRecorderParams(r));
+  EXPECT_EQ(table_->Row(0).savedParams, nullptr);
+  host_.logLines.clear();
+  EXPECT_TRUE(table_->ReleaseRecorder(r, false));
+  EXPECT_TRUE(host_.logLines.empty()) << "nothing was there to put back";
 }
 
 TEST_F(DeviceTableTest, FreeRecorderByDriveMatchesOnlyTheDriveItself) {
@@ -186,7 +223,7 @@ TEST_F(DeviceTableTest, FreeRecorderByDriveMatchesOnlyTheDriveItself) {
   Select(0);
   ASSERT_EQ(table_->LockSelectedRecorder(nullptr), e);
   EXPECT_EQ(table_->GetFreeRecorderByDrive("E:"), nullptr);  // a locked row gives nothing
-  table_->ReleaseRecorder(e, false);
+  EXPECT_TRUE(table_->ReleaseRecorder(e, false));
 }
 
 TEST_F(DeviceTableTest, TapeRowLocksEvenWhenLockedAndIsGivenBack) {
@@ -197,7 +234,7 @@ TEST_F(DeviceTableTest, TapeRowLocksEvenWhenLockedAndIsGivenBack) {
   ASSERT_NE(tape, nullptr);
   EXPECT_EQ(table_->Row(row).locked, 1);
   EXPECT_EQ(table_->LockSelectedTape(), tape);
-  table_->ReleaseTape(tape);
+  EXPECT_TRUE(table_->ReleaseTape(tape));
   EXPECT_EQ(table_->Row(row).tape, nullptr);
   EXPECT_EQ(table_->Row(row).locked, 0);
 }
@@ -218,7 +255,7 @@ TEST_F(DeviceTableTest, EveryLockClearsTheRowsLastResult) {
       {"LockSelectedRecorder", recorderRow,
        [&] {
          Select(recorderRow);
-         table_->ReleaseRecorder(table_->LockSelectedRecorder(nullptr), false);
+         EXPECT_TRUE(table_->ReleaseRecorder(table_->LockSelectedRecorder(nullptr), false));
        },
        ""},
       {"LockFreeRecorders", recorderRow,
@@ -234,7 +271,7 @@ TEST_F(DeviceTableTest, EveryLockClearsTheRowsLastResult) {
       {"LockSelectedTape", tapeRow,
        [&] {
          Select(tapeRow);
-         table_->ReleaseTape(table_->LockSelectedTape());
+         EXPECT_TRUE(table_->ReleaseTape(table_->LockSelectedTape()));
        },
        ""},
       {"a refused lock", tapeRow,

@@ -182,7 +182,7 @@ TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
   for (QProgressBar* b : list->BarParent()->findChildren<QProgressBar*>())
     visible += b->isVisible();
   EXPECT_EQ(visible, 2);  // total 30 and buffer 75; the track bar at 0 is hidden
-  table_->ReleaseRecorder(table_->Row(0).recorder.get(), false);
+  EXPECT_TRUE(table_->ReleaseRecorder(table_->Row(0).recorder.get(), false));
 }
 
 // From the keyboard (Shift+F10, the menu key) the device menu opens at the

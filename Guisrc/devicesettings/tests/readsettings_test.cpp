@@ -120,7 +120,7 @@ TEST_F(DiskSheetTest, NoticeOnlyAfterAChange) {
   keln::win::ProfileFile reread(iniPath_);
   ASSERT_TRUE(reread.load());
   SCSIParams_t loaded{};
-  app::LoadDiskParams(reread, &loaded);
+  ASSERT_TRUE(app::LoadDiskParams(reread, &loaded));
   EXPECT_EQ(+loaded.TargetID, 9);
   EXPECT_EQ(+loaded.InterfaceKind, 0);
 }
@@ -142,6 +142,17 @@ TEST_F(DiskSheetTest, ARefusalShowsTheEnginesReasonAndStoresNothing) {
   EXPECT_NE(text.find("not started"), std::string::npos) << "the engine's reason: " << text;
   EXPECT_EQ(services_.boxes.shown[0].caption, ui::AppName() + " ERROR");
   EXPECT_EQ(IniBytes(), "");
+}
+
+// A settings file that cannot be written: the engine keeps what it took,
+// the user is told which file failed and the sheet does not report the
+// settings as stored.
+TEST_F(DiskSheetTest, ASettingsFileThatCannotBeWrittenIsReported) {
+  StartAndScan();
+  UseUnwritableSettings();
+  EXPECT_EQ(Run([](CSCSIDiskSet& s) { s.ClickDlgButton(ui::IDOK); }), SheetResult::NotSaved);
+  ExpectNotSavedBox();
+  EXPECT_EQ(services_.boxes.shown[0].caption, ui::AppName() + " ERROR");
 }
 
 TEST_F(DiskSheetTest, AFailedReadShowsTheErrorAndNoSheet) {

@@ -217,7 +217,7 @@ TEST_F(RecorderSheetTest, EditsReachTheRecorderAndTheSettingsFile) {
   keln::win::ProfileFile reread(iniPath_);
   ASSERT_TRUE(reread.load());
   Params loaded;
-  app::LoadRecorderParams(reread, table_->Row(row_).displayName, &loaded.head);
+  ASSERT_TRUE(app::LoadRecorderParams(reread, table_->Row(row_).displayName, &loaded.head));
   EXPECT_EQ(+loaded.head.WriteMethodCD, 2u);
   EXPECT_EQ(+loaded.head.WriteCDRSpeed, 16);
   EXPECT_EQ(+loaded.head.WriteBufferSize, 33554432u);
@@ -241,6 +241,24 @@ TEST_F(RecorderSheetTest, RefusedParametersAreShownAndNotStored) {
             0u);
   EXPECT_EQ(IniBytes(), "");
   EXPECT_TRUE(confirm_);
+}
+
+// A settings file that cannot be written: the recorder keeps what it
+// took, the user is told which file failed and the sheet does not report
+// the settings as stored.
+TEST_F(RecorderSheetTest, ASettingsFileThatCannotBeWrittenIsReported) {
+  CRecorder* r = Open("DVD Writer");
+  ASSERT_NE(r, nullptr);
+  UseUnwritableSettings();
+  EXPECT_EQ(Run(r,
+                [](CCDRSet& s) {
+                  Show(s, s.CommonPage())->SetDlgItemText(IDC_RECCOMMON_COPIES, "3");
+                  s.ClickDlgButton(ui::IDOK);
+                }),
+            SheetResult::NotSaved);
+  EXPECT_EQ(+Read(r)->head.NrOfCopies, 3);
+  ExpectNotSavedBox();
+  EXPECT_EQ(services_.boxes.shown[0].caption, "Recorder Settings");
 }
 
 // Out-of-range entries keep the user on the page with the layer's range

@@ -7,6 +7,7 @@
 #include <testsupport/hermetic.h>
 #include <win/profilefile.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +46,24 @@ class SheetTest : public devices::test::DeviceTableTest {
   void TearDown() override {
     texts_.reset();
     devices::test::DeviceTableTest::TearDown();
+  }
+  // A settings file that cannot be written, whoever runs the test: its
+  // folder is a regular file.
+  void UseUnwritableSettings() {
+    const std::filesystem::path folder = keln::test::freshFolder("blocked");
+    std::ofstream(folder / "notafolder") << "x";
+    iniPath_ = folder / "notafolder" / "KELN.INI";
+    profile_ = std::make_unique<keln::win::ProfileFile>(iniPath_);
+  }
+  // The one box a sheet showed says the settings are not saved and names
+  // the settings file.
+  void ExpectNotSavedBox() const {
+    ASSERT_EQ(services_.boxes.shown.size(), 1u);
+    EXPECT_THAT(services_.boxes.shown[0].text,
+                ::testing::AllOf(::testing::StartsWith("The new settings are in use until the "
+                                                       "program ends, but they could not be saved "
+                                                       "in the settings file: "),
+                                 ::testing::HasSubstr(iniPath_.string())));
   }
   // The settings file's bytes; empty while it does not exist.
   std::string IniBytes() const {

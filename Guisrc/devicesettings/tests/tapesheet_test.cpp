@@ -135,6 +135,42 @@ TEST_F(TapeSheetTest, UntouchedOkWritesWhatWasReadAndCancelWritesNothing) {
   EXPECT_EQ(IniBytes(), first);
 }
 
+// A settings file that cannot be written, for a unit and for the engine's
+// defaults alone: the engine keeps what it took, the user is told which
+// file failed and the sheet does not report the settings as stored.
+TEST_F(TapeSheetTest, ASettingsFileThatCannotBeWrittenIsReported) {
+  CTape* tape = LockTape();
+  ASSERT_NE(tape, nullptr);
+  CTape defaultsOnly(api_.get());
+  const struct {
+    const char* name;
+    CTape* unit;
+    TapeSheetOptions options;
+  } cases[] = {{"unit", tape, {}}, {"defaults", &defaultsOnly, {false, true, true, true, true}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    services_.boxes.shown.clear();
+    UseUnwritableSettings();
+    EXPECT_EQ(Run(
+                  c.unit,
+                  [](CTapeSet& s) {
+                    Show(s, &s.SCSIPage())->SetDlgItemText(IDC_TAPESCSI_TARGET, "6");
+                    s.ClickDlgButton(ui::IDOK);
+                  },
+                  c.options),
+              SheetResult::NotSaved);
+    TapeParams now;
+    TKError_t err{};
+    ASSERT_TRUE(defaultsOnly.mf_GetDefaults(&now.head, &err)) << err.ErrorText;
+    EXPECT_EQ(+now.interface.TargetID, 6);
+    // The driver notice comes first; the failed save is the last word.
+    ASSERT_FALSE(services_.boxes.shown.empty());
+    services_.boxes.shown.erase(services_.boxes.shown.begin(), services_.boxes.shown.end() - 1);
+    ExpectNotSavedBox();
+    EXPECT_EQ(services_.boxes.shown[0].caption, "Mastering Settings");
+  }
+}
+
 // The DDV-CMF box says the opposite of its field; a picked strategy, the
 // SSCRST choice and the customer texts (cut to 99 bytes of UTF-8, line
 // breaks gone) reach the unit and the settings file.
@@ -174,7 +210,7 @@ TEST_F(TapeSheetTest, EditsReachTheUnitAndTheSettingsFile) {
   keln::win::ProfileFile reread(iniPath_);
   ASSERT_TRUE(reread.load());
   TapeParams loaded;
-  app::LoadTapeParams(reread, &loaded.head);
+  ASSERT_TRUE(app::LoadTapeParams(reread, &loaded.head));
   EXPECT_EQ(+loaded.head.FileOptionForDVD, 2u);
   EXPECT_EQ(std::string(loaded.head.CustomerName), longName.substr(0, 98));
 }
@@ -199,7 +235,7 @@ TEST_F(TapeSheetTest, AnUnreadableUnitFallsBackToTheDefaults) {
   keln::win::ProfileFile reread(iniPath_);
   ASSERT_TRUE(reread.load());
   TapeParams loaded;
-  app::LoadTapeParams(reread, &loaded.head);
+  ASSERT_TRUE(app::LoadTapeParams(reread, &loaded.head));
   EXPECT_EQ(+loaded.head.CDMode1TrackSectorSize, +defaults.head.CDMode1TrackSectorSize);
   EXPECT_EQ(+loaded.head.FileOptionForCD, +defaults.head.FileOptionForCD);
   EXPECT_EQ(+loaded.head.GenerateLog, 1u);

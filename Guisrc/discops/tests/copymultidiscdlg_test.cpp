@@ -104,7 +104,7 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
       return false;
     TKError_t err{};
     const bool written = writer->mf_WriteVolume(1, name, &err, 16) != 0;
-    table_->ReleaseRecorder(writer, false);
+    EXPECT_TRUE(table_->ReleaseRecorder(writer, false));
     return written;
   }
   // A data volume of one file in the engine's working folder.
@@ -142,7 +142,7 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
       EXPECT_GE(row, 0);
       Select(row);
       CRecorder* r = table_->LockSelectedRecorder(nullptr);
-      table_->SaveRecorderParams(r);
+      EXPECT_TRUE(table_->SaveRecorderParams(r));
       writers.push_back(r);
     }
     return writers;

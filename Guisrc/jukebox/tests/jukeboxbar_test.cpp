@@ -204,6 +204,18 @@ TEST_F(JukeboxTest, DraggingASlotsDiscOntoTheDriveMovesIt) {
   EXPECT_EQ(tree.KindOf(tree.Find(1001)), KIND_DRIVE_FULL);
 }
 
+// Information the jukebox cannot give leaves the tree as it was, and the
+// status line says so.
+TEST_F(JukeboxTest, UnreadableInformationIsSaidInTheStatusLine) {
+  ASSERT_NE(OpenJukebox(), nullptr);
+  const std::vector<std::string> before = bar_->TreeView().Texts();
+  (void)api_->mf_DeInitialize();  // stopped for every holder; nothing to check
+  bar_->ClickDlgButton(IDC_JUKEBAR_REFRESH);
+  EXPECT_EQ(bar_->TreeView().Texts(), before);
+  EXPECT_EQ(Status(*bar_),
+            "Could not obtain jukebox information. Is a jukebox present and online?");
+}
+
 TEST_F(JukeboxTest, RefreshAndSettingsActOnTheCurrentJukebox) {
   CJukebox* jukebox = OpenJukebox();
   ASSERT_NE(jukebox, nullptr);

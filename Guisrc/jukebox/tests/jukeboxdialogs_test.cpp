@@ -63,7 +63,7 @@ TEST_F(JukeboxTest, TheWriterSelectionReleasesWhatItLockedOnEveryWayOut) {
       EXPECT_EQ(table_->GetEntry(chosen)->locked, 1);
       EXPECT_NE(std::string(table_->GetRecorderName(chosen)).find(offered[0].substr(0, 10)),
                 std::string::npos);
-      table_->ReleaseRecorder(chosen, false);
+      EXPECT_TRUE(table_->ReleaseRecorder(chosen, false));
     }
   }
 }
@@ -92,7 +92,7 @@ TEST_F(JukeboxTest, TheWriterSelectionLeavesLockedRowsAlone) {
   ASSERT_EQ(offered.size(), 1u);
   EXPECT_NE(offered[0].find("DVD Writer"), std::string::npos);
   EXPECT_EQ(table_->GetEntry(busy)->locked, 1);
-  table_->ReleaseRecorder(busy, false);
+  EXPECT_TRUE(table_->ReleaseRecorder(busy, false));
 }
 
 class JukeboxSettingsTest : public JukeboxTest {

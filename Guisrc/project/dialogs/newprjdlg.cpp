@@ -152,7 +152,7 @@ bool CNewPrjDlg::OnInitDialog() {
     }
   }
   if (context_.profile)
-    app::LoadGenParams(*context_.profile, &genParams_);
+    (void)app::LoadGenParams(*context_.profile, &genParams_);  // a whole record: all is read
 
   ui::ListCtrl types = ListView(IDC_NEWPRJ_TYPES);
   types.SetExtendedStyle(ui::LVS_EX_INFOTIP);
@@ -524,9 +524,14 @@ void CNewPrjDlg::OnOK() {
       return;
     }
   }
-  // Only parameters the engine took are remembered for the next project.
-  if (context_.profile)
-    app::SaveGenParams(*context_.profile, &r.saved);
+  // Only parameters the engine took are remembered for the next project. A
+  // settings file that cannot be written does not stop this one, which the
+  // engine will make with them; the user learns that they are not kept.
+  if (context_.profile && !app::SaveGenParams(*context_.profile, &r.saved)) {
+    ui::AfxMessageBox(
+        app::FillText(app::UiText(IDS_NEW_PROJECT_PARAMS_NOT_SAVED), context_.profile->errorText()),
+        ui::MB_OK | ui::MB_ICONEXCLAMATION, app::UiText(IDS_NEW_PROJECT));
+  }
   if (context_.settings)
     ApplyWizardSettings(r, mediumClass_, *context_.settings);
   result_ = std::move(r);

@@ -26,7 +26,7 @@ class CNewPrjPrefISOPage : public app::CKelnDialog {
   void ShowOptimizeOption(bool show);
   // The page's values; false (with the message shown and the focus in the
   // field) when an id is not a number within its range.
-  bool GetSettings(NewPrjISOSettings_t& out);
+  [[nodiscard]] bool GetSettings(NewPrjISOSettings_t& out);
 
  private:
   void ShowRockRidgeDetails(bool show);

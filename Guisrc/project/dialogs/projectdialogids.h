@@ -239,6 +239,7 @@ inline constexpr int IDS_PAUSE_ALL_TRACKS = 1012;
 inline constexpr int IDS_PAUSE_BEFORE_TRACK = 1013;
 inline constexpr int IDS_LAYERBREAK_LABEL = 1045;
 inline constexpr int IDS_NEW_PROJECT = 1103;
+inline constexpr int IDS_NEW_PROJECT_PARAMS_NOT_SAVED = 3471;
 inline constexpr int IDS_NEWPRJ_BOOTABLE = 1106;
 inline constexpr int IDS_NEWPRJ_CREATE = 1107;
 inline constexpr int IDS_NEWPRJ_OFFLINE = 1110;

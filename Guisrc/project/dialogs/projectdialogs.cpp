@@ -67,17 +67,18 @@ DocumentDialogs MakeDocumentDialogs(std::function<NewProjectContext()> wizardCon
                            context.mediaClass, context.projectTypeName, nullptr,
                            layerBreakFirst ? 1 : 0);
     sheet.SetSession(session);
-    sheet.Run();
+    (void)sheet.Run();  // the sheet tells each failure itself
   };
   d.trackProperties = [sheetContext](CDiscTrackImage* track, CDiscSession* session, int32_t kind,
                                      bool settingsPages, bool mixedMode) {
     const PropertySheetContext context = sheetContext ? sheetContext() : PropertySheetContext{};
     std::string typeName;
-    app::TrackTypeName(kind, context.projectType, app::UiTextFunction(), &typeName);
+    // A type without a name leaves the name empty, as the sheet then shows it.
+    (void)app::TrackTypeName(kind, context.projectType, app::UiTextFunction(), &typeName);
     CTrackPropSheet sheet(track, app::UiText(IDS_TRACK) + " " + app::UiText(IDS_PROPERTIES), kind,
                           settingsPages, mixedMode, typeName);
     sheet.SetSession(session);
-    sheet.Run();
+    (void)sheet.Run();  // the sheet tells each failure itself
   };
   return d;
 }

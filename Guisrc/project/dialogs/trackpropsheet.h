@@ -39,7 +39,7 @@ class CTrackPropSheet : public app::CKelnPropertySheet {
   void SetSession(CDiscSession* session) { session_ = session; }
   // Reads, shows modally, writes back on OK. False when nothing was
   // written (cancelled, unreadable or refused).
-  bool Run();
+  [[nodiscard]] bool Run();
 
   const std::vector<TrackPage>& Pages() const { return pages_; }
   CDataTrackInfo& DataInfoPage() { return dataInfo_; }

@@ -32,7 +32,7 @@ class CVolumePropSheet : public app::CKelnPropertySheet {
   void SetSession(CDiscSession* session) { session_ = session; }
   // Reads, shows modally, writes back on OK. False when nothing was written
   // (cancelled, unreadable or refused).
-  bool Run();
+  [[nodiscard]] bool Run();
 
   VolumeSettingsPage SettingsPage() const { return settings_; }
   CVolumeInfo& InfoPage() { return info_; }

@@ -52,7 +52,7 @@ class DocumentHost {
 
   // Settings: the generator defaults of the settings file over `params`,
   // and the boot image the wizard's option page left.
-  virtual bool LoadGenParams(GenParams_t* params) = 0;
+  [[nodiscard]] virtual bool LoadGenParams(GenParams_t* params) = 0;
   virtual std::string BootImagePath() const = 0;
   virtual int32_t BootMediaType() const = 0;
 

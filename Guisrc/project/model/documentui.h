@@ -158,8 +158,9 @@ class DocumentUI {
   // Runs an outside program with its arguments, no shell in between, and
   // returns when it has ended; false when it could not be started (the
   // user is told). The owner is told of the end.
-  virtual bool RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const Owner& owner) = 0;
+  [[nodiscard]] virtual bool RunProgram(const std::string& program,
+                                        const std::vector<std::string>& arguments,
+                                        const Owner& owner) = 0;
 
   // The program's name, as message boxes show it.
   virtual std::string AppName() const = 0;

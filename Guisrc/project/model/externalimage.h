@@ -68,7 +68,7 @@ ExtWrapperPlan PlanExternalWrapper(ExtVolInfo& answer);
 
 // Writes the layer break of a dual-layer answer into the volume parameters;
 // false (nothing changed) for a single-layer medium or a CD.
-bool ApplyLayerBreak(const ExtVolInfo& answer, CurVolumeParamsEx_t& params);
+[[nodiscard]] bool ApplyLayerBreak(const ExtVolInfo& answer, CurVolumeParamsEx_t& params);
 
 // "Disc type:  %s\nTrack type:  %s\nSector size:  %d".
 std::string ExternalImageDescription(const ExtWrapperPlan& plan);

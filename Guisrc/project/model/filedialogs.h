@@ -42,9 +42,10 @@ OpenDialogTexts OpenDialogTextIds(int kind);
 // `folder` with the filter. On OK: the chosen path in `path` and the filter
 // in force in `filterIndex` (kind 5: every chosen path in `paths`), `text`
 // emptied; true. False when cancelled.
-bool ShowFileOpenDialog(DocumentUI& documentUi, int kind, const std::string& folder,
-                        const std::string& filter, int& filterIndex, std::string& path,
-                        std::string& text, std::vector<std::string>& paths);
+[[nodiscard]] bool ShowFileOpenDialog(DocumentUI& documentUi, int kind, const std::string& folder,
+                                      const std::string& filter, int& filterIndex,
+                                      std::string& path, std::string& text,
+                                      std::vector<std::string>& paths);
 
 // The UI text of a number ("" without one).
 std::string GetUIText(int id);

@@ -66,10 +66,11 @@ void CKelnDoc::BuildCommandMap() {
   OnUpdateCommandUI(res::ID_VIEW_IMPORT_VIDEO_TS, &CKelnDoc::OnUpdateImportVideoTS);
   OnCommand(res::ID_VIEW_IMPORT_AUDIO_TS, &CKelnDoc::OnImportAudioTS);
   OnUpdateCommandUI(res::ID_VIEW_IMPORT_AUDIO_TS, &CKelnDoc::OnUpdateImportAudioTS);
-  OnCommand(res::ID_PROJECT_VOLUME_PROPERTIES, [this] { ShowVolumeProperties(false); });
+  // ShowVolumeProperties answers true always: the sheet tells its own failures.
+  OnCommand(res::ID_PROJECT_VOLUME_PROPERTIES, [this] { (void)ShowVolumeProperties(false); });
   OnUpdateCommandUI(res::ID_PROJECT_VOLUME_PROPERTIES,
                     [this](ui::CmdUI& cmd) { cmd.Enable(IsProjectOpen()); });
-  OnCommand(res::ID_PROJECT_SETTINGS, [this] { ShowVolumeProperties(false); });
+  OnCommand(res::ID_PROJECT_SETTINGS, [this] { (void)ShowVolumeProperties(false); });
   OnUpdateCommandUI(res::ID_PROJECT_SETTINGS, &CKelnDoc::OnUpdateProjectSettings);
 }
 

@@ -103,9 +103,9 @@ class CKelnDoc : public ui::Document {
   [[nodiscard]] bool EndIncrementalWriting();
   [[nodiscard]] bool VerifyVolume();
   [[nodiscard]] bool ConvertVolumeToPhysical();
-  bool RemindLayerBreak();
-  bool ShowVolumeProperties(bool layerBreakFirst);
-  bool ShowTrackProperties(int32_t trackType, bool settingsPages);
+  [[nodiscard]] bool RemindLayerBreak();
+  [[nodiscard]] bool ShowVolumeProperties(bool layerBreakFirst);
+  [[nodiscard]] bool ShowTrackProperties(int32_t trackType, bool settingsPages);
 
   // ---- queries on the volume
   const char* GetVolumeName() const { return m_VolumeInfo.VolumeName; }
@@ -124,7 +124,7 @@ class CKelnDoc : public ui::Document {
   // Keeps whether the open volume is larger than its medium, as the views
   // last found it; true only when it has just become so, so that the user
   // is warned once each time it happens (a volume opened overfull counts).
-  bool BecameOverfull(bool overfull);
+  [[nodiscard]] bool BecameOverfull(bool overfull);
   uint32_t GetMediumCapacity() const { return m_nMediumCapacity; }
   // The open volume's information read from the engine each time: the
   // cached one (GetVolumeInfo) is as old as the last refresh of the
@@ -340,7 +340,7 @@ class CKelnDoc : public ui::Document {
   // without a valid track.
   [[nodiscard]] bool FileCall(const std::function<int(TKError_t*)>& call);
   // Keeps a refusal of `name` as the last file error; false.
-  bool RefuseName(const std::string& name);
+  [[nodiscard]] bool RefuseName(const std::string& name);
   // Copies the entry `name` of the current folder again from `source`; the
   // entry stays as it was unless its new copy is in.
   [[nodiscard]] bool ReloadEntry(const std::string& name, const std::string& source);

@@ -187,7 +187,7 @@ bool CKelnDoc::RemindLayerBreak() {
          ui::MB_YESNO,
          {Owner::MainWindow}});
     if (answer == ui::IDYES)
-      ShowVolumeProperties(true);
+      (void)ShowVolumeProperties(true);  // always true: the sheet tells its own failures
   }
   return true;
 }

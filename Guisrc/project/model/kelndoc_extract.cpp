@@ -216,7 +216,8 @@ void CKelnDoc::RunAudioTool(int tool, const std::string& file, const Owner& owne
     return;
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(file, ec);
-  ui_.RunProgram(path, AudioToolArguments(file, ec ? 0 : size), owner);
+  // A tool that cannot be started is told to the user by RunProgram itself.
+  (void)ui_.RunProgram(path, AudioToolArguments(file, ec ? 0 : size), owner);
 }
 
 bool CKelnDoc::ReloadEntry(const std::string& name, const std::string& source) {

@@ -68,7 +68,9 @@ bool CKelnDoc::OpenVolume(int32_t projectType, const std::string& volumePath) {
   const int32_t previousType = GetProjectType();
   SetProjectType(kProjectOpeningVolume);
   std::string folder, name;
-  SplitVolumePath(path, folder, name);
+  // A path without a folder or an extension still gives its name; an empty
+  // folder leaves the engine's working one.
+  (void)SplitVolumePath(path, folder, name);
   TKError_t err{};
   // The engine opens volumes of its working folder: in another one it
   // would find another volume of the same name, or none.

@@ -30,7 +30,8 @@ std::string ShortenedNamesList(const std::string& lines, uint32_t count, const s
 // window and asks OK or Cancel. True for OK, and when no name is shortened;
 // a volume whose names cannot be listed is let through too, its write then
 // fails with the engine's reason.
-bool ConfirmShortenedNames(DocumentUI& ui, CKELNApi& api, const std::string& volumeName,
-                           NamesWrite write, int track = 0);
+[[nodiscard]] bool ConfirmShortenedNames(DocumentUI& ui, CKELNApi& api,
+                                         const std::string& volumeName, NamesWrite write,
+                                         int track = 0);
 
 }  // namespace project

@@ -18,14 +18,14 @@ namespace project {
 class TrackListing {
  public:
   virtual ~TrackListing() = default;
-  virtual bool ChangeDirectory(const std::string& path) = 0;
-  virtual bool GetFirstFile(FileInfo_t& info) = 0;
-  virtual bool GetNextFile(FileInfo_t& info) = 0;
+  [[nodiscard]] virtual bool ChangeDirectory(const std::string& path) = 0;
+  [[nodiscard]] virtual bool GetFirstFile(FileInfo_t& info) = 0;
+  [[nodiscard]] virtual bool GetNextFile(FileInfo_t& info) = 0;
   // Copies `entry` to the file `name` of the host folder `folder`, made
   // through its descriptor. `replace`: the user agreed to lose a file of
   // that name; otherwise a file there stays and the read fails.
-  virtual bool ReadFile(const std::string& entry, const keln::TreeFolder& folder,
-                        const std::string& name, bool replace) = 0;
+  [[nodiscard]] virtual bool ReadFile(const std::string& entry, const keln::TreeFolder& folder,
+                                      const std::string& name, bool replace) = 0;
 };
 
 struct ExtractOutcome {

@@ -23,8 +23,9 @@ VolumeLookup LookUpVolume(CKELNApi& api, const std::string& volumePath, _TKVDirV
 // message), or when the list cannot be read, after the engine's text in a
 // box owned by the main window ("Volume Info", OK and Cancel). `outcome`
 // (may be null) receives which it was.
-bool FindVolumeDirInfo(DocumentUI& documentUi, CKELNApi& api, _TKVDirVolumeInfo_t& out,
-                       const std::string& volumePath, VolumeLookup* outcome = nullptr);
+[[nodiscard]] bool FindVolumeDirInfo(DocumentUI& documentUi, CKELNApi& api,
+                                     _TKVDirVolumeInfo_t& out, const std::string& volumePath,
+                                     VolumeLookup* outcome = nullptr);
 
 // A volume the document locks a recorder for when it opens it: a later
 // session of an incrementally written UDF track (types 40 and 30).

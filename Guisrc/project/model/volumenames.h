@@ -12,11 +12,11 @@ namespace project {
 // folder = everything before the last "/", name = the file name without its
 // last extension ("a.b.vol" is volume "a.b"). False when the path has no
 // folder (folder empty, name the whole path) or the name has no extension.
-bool SplitVolumePath(const std::string& path, std::string& folder, std::string& name);
+[[nodiscard]] bool SplitVolumePath(const std::string& path, std::string& folder, std::string& name);
 
 // After an optional drive ("X:") and one leading separator ("\" or "/"),
 // the text up to the next separator goes to `first`, the rest to `rest`.
-bool SplitDrivePath(const std::string& path, std::string& first, std::string& rest);
+[[nodiscard]] bool SplitDrivePath(const std::string& path, std::string& first, std::string& rest);
 
 // folder and name with exactly one "/" between them, whether or not the
 // folder ends with one; the name alone when the folder is empty.

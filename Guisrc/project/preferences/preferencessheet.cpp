@@ -55,7 +55,7 @@ bool CPreferencesSheet::Run() {
     ShowError(app::UiText(IDS_PREF_CANNOT_LOAD));
     return false;
   }
-  app::LoadGenParams(host_.Profile(), &genParams_);
+  (void)app::LoadGenParams(host_.Profile(), &genParams_);  // a whole record: every key is read
   audioVideo_.LoadSettings(appendMode_, settings);
   dvd_.LoadSettings(genParams_);
   filesAndFolders_.LoadSettings(genParams_);

@@ -36,7 +36,7 @@ class CPreferencesSheet : public app::CKelnPropertySheet {
 
   // The whole load, modal run and store. True when OK stored everything
   // without a refusal.
-  bool Run();
+  [[nodiscard]] bool Run();
 
   CPrefGeneralPage& GeneralPage() { return general_; }
   CPrefFilesAndFoldersPage& FilesAndFoldersPage() { return filesAndFolders_; }

@@ -132,7 +132,8 @@ int ToInt(const std::string& text) {
 CPrintFrame::CPrintFrame(const std::string& folder, const std::string& name)
     : trackInfo_(std::make_unique<audio::CTrackInfoDB>(folder, name)) {
   std::string artist, album;
-  trackInfo_->GetValues(kAlbumInfoKey, artist, album);
+  // Not found: the two fields start empty, as the values passed in.
+  (void)trackInfo_->GetValues(kAlbumInfoKey, artist, album);
   artist_ = DecodeAlbumInfoValue(artist);
   album_ = DecodeAlbumInfoValue(album);
   router_.SetChain([this] {

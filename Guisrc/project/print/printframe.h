@@ -94,7 +94,7 @@ class CPrintFrame : public ui::CmdTarget {
   void OnClose();
 
  private:
-  bool Build(QWidget* owner);
+  [[nodiscard]] bool Build(QWidget* owner);
   ui::Dialog* BarOf(int editId) const;
   static void SetSpinRange(ui::Dialog& bar, int spinId, int upper);
 

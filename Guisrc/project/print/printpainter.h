@@ -42,6 +42,6 @@ void DrawPrintLayout(QPainter& painter, const PrintContents& contents);
 ui::PrintRequest LayoutPrintRequest(PrintLayout layout, const std::string& documentName);
 // Draws the contents at true size from the page's top left corner and ends
 // the job; false when the document could not be printed.
-bool PrintLayoutPage(ui::PrintJob& job, const PrintContents& contents);
+[[nodiscard]] bool PrintLayoutPage(ui::PrintJob& job, const PrintContents& contents);
 
 }  // namespace project

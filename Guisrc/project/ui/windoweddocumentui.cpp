@@ -169,7 +169,7 @@ void WindowedDocumentUI::EngineStatus(const std::string& text, int item) {
 
 void WindowedDocumentUI::ClearStopRequest() {
   if (app::EngineCallbacks* c = app::EngineCallbacks::Current())
-    c->SetInterruptRequest(false);
+    (void)c->SetInterruptRequest(false);  // clearing; the previous value is not needed
 }
 
 DocumentUI& ProgramDocumentUI() {

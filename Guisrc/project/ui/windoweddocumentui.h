@@ -18,8 +18,9 @@ class WindowedDocumentUI : public DocumentUI {
   std::unique_ptr<BusyWindow> ShowBusyWindow(const BusyRequest& request) override;
   std::unique_ptr<UiScope> ShowProgressWindow(uint32_t kind, const std::string& action) override;
   std::unique_ptr<UiScope> ShowWaitCursor() override;
-  bool RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                  const Owner& owner) override;
+  [[nodiscard]] bool RunProgram(const std::string& program,
+                                const std::vector<std::string>& arguments,
+                                const Owner& owner) override;
   std::string AppName() const override;
   void WriteLogLine(const std::string& line) override;
   uint64_t EngineMessagesShown() const override;

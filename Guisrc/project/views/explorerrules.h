@@ -61,6 +61,6 @@ std::vector<std::string> CopyablePaths(const std::vector<std::string>& selected,
 
 // Reads the disc in `recorder` into `info` with the disc-information tries
 // cut to one; the recorder's own count is put back on every way out.
-bool ReadDiscWithOneTry(CRecorder& recorder, TKDiscInfoEx_t* info);
+[[nodiscard]] bool ReadDiscWithOneTry(CRecorder& recorder, TKDiscInfoEx_t* info);
 
 }  // namespace project

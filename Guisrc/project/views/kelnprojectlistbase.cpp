@@ -189,7 +189,7 @@ void CKELNProjectListBase::ShowFreeSpace() {
   // event loop, as the project's window may still be being made; the
   // document counts it as given only once it is shown.
   if (left >= 0) {
-    doc->BecameOverfull(false);
+    (void)doc->BecameOverfull(false);  // clearing: a volume that fits never became overfull
   } else if (GetSafeHwnd()) {
     QMetaObject::invokeMethod(
         GetSafeHwnd(), [this] { WarnOverfull(); }, Qt::QueuedConnection);

@@ -42,8 +42,9 @@ class CKELNProjectListBase : public ui::ListView, public DocumentObserver {
   // Adds the files and folders at these local paths to the project.
   virtual void AddFiles(const std::vector<std::string>& paths) { (void)paths; }
   // Adds one file read from a disc track; false when the list takes none.
-  virtual bool AddTrackFile(const std::string& path, const std::string& title,
-                            const std::string& performer, bool ask, bool newTrack, bool refresh) {
+  [[nodiscard]] virtual bool AddTrackFile(const std::string& path, const std::string& title,
+                                          const std::string& performer, bool ask, bool newTrack,
+                                          bool refresh) {
     (void)path, (void)title, (void)performer, (void)ask, (void)newTrack, (void)refresh;
     return false;
   }
@@ -111,7 +112,7 @@ class CKELNProjectListBase : public ui::ListView, public DocumentObserver {
   void AddColumn(int column, const std::string& heading, int format, int width, int sortType);
   int SortType(int column) const;
   // Hands `file` to the registered player; false when there is none.
-  static bool PlayFile(const std::string& file);
+  [[nodiscard]] static bool PlayFile(const std::string& file);
 
  private:
   // The warning that the volume has grown larger than its medium, once.

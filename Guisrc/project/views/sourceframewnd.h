@@ -33,7 +33,7 @@ class CSourceFrameWnd {
   // Makes the frame's window inside `parent` (a window of its own without
   // one) with both views, the explorer view shown; false when a view could
   // not be made.
-  bool Create(QWidget* parent, const ui::CreateContext& context);
+  [[nodiscard]] bool Create(QWidget* parent, const ui::CreateContext& context);
   // 0 shows the explorer view, 1 the track view; any other value changes
   // nothing.
   void SwitchView(int view);

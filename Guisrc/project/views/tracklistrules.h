@@ -42,8 +42,9 @@ std::string CDTextTitle(const TKCDTextDiscInfo_t& block, int track);
 std::string CDTextPerformer(const TKCDTextDiscInfo_t& block, int track);
 // Sets them, cut to the field's bytes on a character boundary; false (and
 // nothing changed) for a track without an entry.
-bool SetCDTextTitle(TKCDTextDiscInfo_t& block, int track, const std::string& text);
-bool SetCDTextPerformer(TKCDTextDiscInfo_t& block, int track, const std::string& text);
+[[nodiscard]] bool SetCDTextTitle(TKCDTextDiscInfo_t& block, int track, const std::string& text);
+[[nodiscard]] bool SetCDTextPerformer(TKCDTextDiscInfo_t& block, int track,
+                                      const std::string& text);
 // The bytes a title or performer keeps: 160, cut on a character boundary.
 inline constexpr std::size_t kCDTextFieldBytes = 160;
 std::string CutCDTextField(const std::string& text);

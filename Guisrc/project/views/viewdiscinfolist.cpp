@@ -301,8 +301,10 @@ bool CViewDiscInfoList::WithRecorder(const std::function<void(CRecorder&)>& use)
   return true;
 }
 
+// WithRecorder has shown a locked drive; while tracks are copied the
+// commands do nothing.
 void CViewDiscInfoList::OnRefresh() {
-  WithRecorder([this](CRecorder& recorder) {
+  (void)WithRecorder([this](CRecorder& recorder) {
     auto disc = std::make_unique<TKDiscInfoEx_t>();
     if (ReadDiscWaiting(*this, recorder, *disc, 0))
       ShowTracks(*disc, 1, drivePath_);
@@ -312,7 +314,7 @@ void CViewDiscInfoList::OnRefresh() {
 }
 
 void CViewDiscInfoList::OnEject() {
-  WithRecorder([this](CRecorder& recorder) {
+  (void)WithRecorder([this](CRecorder& recorder) {
     TKError_t err{};
     if (!recorder.mf_Eject(&err))
       ShowTrayRefusal(err, true);
@@ -383,7 +385,7 @@ void CViewDiscInfoList::OnLButtonDblClk(ui::UINT flags, QPoint point) {
       list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
                         ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
     else
-      BeginCellEdit(row, column);
+      (void)BeginCellEdit(row, column);  // a cell that takes no editor: nothing opens
   }
   ui::ListView::OnLButtonDblClk(flags, point);
 }

@@ -58,7 +58,8 @@ class CKELNProjectListBase;
 // disc read does, under the wait cursor and the busy window "Reading Disc
 // Information..." over the main window, which it disables (through the
 // view's document; no busy window for a view without one). True when read.
-bool ReadDiscWaiting(ui::View& view, CRecorder& recorder, TKDiscInfoEx_t& disc, uint32_t flags);
+[[nodiscard]] bool ReadDiscWaiting(ui::View& view, CRecorder& recorder, TKDiscInfoEx_t& disc,
+                                   uint32_t flags);
 
 class CViewDiscInfoList : public ui::ListView {
  public:
@@ -97,7 +98,7 @@ class CViewDiscInfoList : public ui::ListView {
   void OnSetArtist();
 
   // ---- in-place editing of title, artist and album
-  bool BeginCellEdit(int row, int column);
+  [[nodiscard]] bool BeginCellEdit(int row, int column);
   app::CLVEdit* CellEditor() const { return editor_.data(); }
 
   // ---- dragging tracks into the project
@@ -131,7 +132,7 @@ class CViewDiscInfoList : public ui::ListView {
 
   // Runs `use` on the recorder of the shown drive and gives it back; false,
   // and the device-locked message, when no recorder is free.
-  bool WithRecorder(const std::function<void(CRecorder&)>& use);
+  [[nodiscard]] bool WithRecorder(const std::function<void(CRecorder&)>& use);
   void SetMode(Mode mode);
   void ShowMessage(Mode mode, const std::string& text);
   // Rows of the shown tracks with `titles`; `titlesOnly` rewrites only the

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
 #include <app/common/textformat.h>
 #include <app/dialogs/gettextdlg.h>
 #include <app/jobs/backgroundjob.h>
@@ -187,28 +188,40 @@ void CViewDiscInfoList::DropTracks(CKELNProjectListBase& target, const std::vect
   // at after the join.
   job_ = std::make_unique<app::BackgroundJob>();
   // A file of a track's name is replaced only where the user said so.
-  job_->Start([plan, read = read_, unread = unread_,
-               keep = audio::RecorderTrackReader(*recorder, keln::Existing::Keep),
-               replace = audio::RecorderTrackReader(*recorder, keln::Existing::Replace)](
-                  app::JobContext& context) {
-    const int count = static_cast<int>(plan.size());
-    for (int k = 0; k < count; ++k) {
-      if (context.CancelRequested())
-        return app::JobOutcome::Cancelled();
-      const Read& r = plan[static_cast<size_t>(k)];
-      context.SetItem(r.track, count, fs::path(r.path).filename().string());
-      context.SetTotalPercent(k * 100 / count);
-      std::string why;
-      const audio::RipTrackReader& reader = r.replace ? replace : keep;
-      const bool done = reader(r.track, r.path, true, context, why);
-      (*read)[static_cast<size_t>(k)] = done ? 1 : 0;
-      // A track the user stopped is no failure to report.
-      if (!done && !context.CancelRequested())
-        (*unread)[static_cast<size_t>(k)] = why;
-    }
-    context.SetTotalPercent(100);
-    return app::JobOutcome::Success();
-  });
+  const bool started =
+      job_->Start([plan, read = read_, unread = unread_,
+                   keep = audio::RecorderTrackReader(*recorder, keln::Existing::Keep),
+                   replace = audio::RecorderTrackReader(*recorder, keln::Existing::Replace)](
+                      app::JobContext& context) {
+        const int count = static_cast<int>(plan.size());
+        for (int k = 0; k < count; ++k) {
+          if (context.CancelRequested())
+            return app::JobOutcome::Cancelled();
+          const Read& r = plan[static_cast<size_t>(k)];
+          context.SetItem(r.track, count, fs::path(r.path).filename().string());
+          context.SetTotalPercent(k * 100 / count);
+          std::string why;
+          const audio::RipTrackReader& reader = r.replace ? replace : keep;
+          const bool done = reader(r.track, r.path, true, context, why);
+          (*read)[static_cast<size_t>(k)] = done ? 1 : 0;
+          // A track the user stopped is no failure to report.
+          if (!done && !context.CancelRequested())
+            (*unread)[static_cast<size_t>(k)] = why;
+        }
+        context.SetTotalPercent(100);
+        return app::JobOutcome::Success();
+      });
+  if (!started) {
+    // A job that never ran would never end: nothing is read, and the user
+    // is told.
+    job_.reset();
+    drives_->GiveBack(recorder_);
+    recorder_ = nullptr;
+    target_ = nullptr;
+    ui::AfxMessageBox(UiText(app::IDS_JOB_NOT_STARTED), ui::MB_OK | ui::MB_ICONEXCLAMATION,
+                      UiText(IDS_CD_TRACK_COPY));
+    return;
+  }
   if (CKelnDoc* doc = target.GetKelnDoc()) {
     busy_ = doc->UI().ShowBusyWindow(BusyRequest("Readtrack.avi", UiText(d::IDS_READING_TRACK),
                                                  UiText(d::IDS_READING_TRACK_TEXT), true, true, 0,
@@ -262,8 +275,11 @@ void CViewDiscInfoList::FinishDrop() {
   if (!failures.empty())
     ui::AfxMessageBox(failures, ui::MB_OK | ui::MB_ICONEXCLAMATION, UiText(IDS_CD_TRACK_COPY));
   for (size_t k = 0; k < dropped.size(); ++k) {
+    // The lists that take track files tell their own failures; a list that
+    // takes none leaves the file where it was read to.
     if ((*read_)[k] && fileExists(dropped[k].path))
-      target->AddTrackFile(dropped[k].path, dropped[k].title, dropped[k].artist, true, true, true);
+      (void)target->AddTrackFile(dropped[k].path, dropped[k].title, dropped[k].artist, true, true,
+                                 true);
   }
   if (CKelnDoc* doc = target->GetKelnDoc())
     doc->RefreshProject(false);

@@ -161,7 +161,8 @@ void CViewImageFileList::FillFileSystemTrack(bool rockRidge) {
   // a rename) keeps the order chosen instead of the folders-first one.
   const int sorted = LastSortedColumn();
   if (sorted >= 0 && sorted < GetColumnCount())
-    source_.Reorder(source_.SortOrder(sorted, SortAscending()));
+    // The physical image's one row keeps its place: nothing to reorder.
+    (void)source_.Reorder(source_.SortOrder(sorted, SortAscending()));
   list.RowsReset();
   FitColumnsToCells();
   SelectFirstRow();
@@ -199,7 +200,9 @@ void CViewImageFileList::FillPhysicalTrack() {
   std::optional<std::array<std::string, 4>> row;
   if (doc->GetTrackFileEntry(entry)) {
     std::string typeName;
-    app::TrackTypeName(info.TrackType, doc->GetProjectType(), app::UiTextFunction(), &typeName);
+    // A type without a name shows an empty one.
+    (void)app::TrackTypeName(info.TrackType, doc->GetProjectType(), app::UiTextFunction(),
+                             &typeName);
     // The track's own size, as the track list shows it: the image, not the
     // medium it is written to.
     const std::string size =
@@ -280,7 +283,7 @@ void CViewImageFileList::OnUpOneLevel() {
   // reaches the volume, which shows the track list.
   if (auto* frame = dynamic_cast<CDataChildFrame*>(GetParentFrame()))
     if (CViewImageTree* tree = frame->Tree())
-      tree->SelectParentNode();
+      (void)tree->SelectParentNode();  // at the root there is no level up
 }
 
 std::vector<FileListSource::Entry> CViewImageFileList::SelectedEntries() const {

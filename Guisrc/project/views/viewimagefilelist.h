@@ -40,8 +40,9 @@ class CViewImageFileList : public CKELNProjectListBase {
 
   // ---- the base's operations
   void AddFiles(const std::vector<std::string>& paths) override;
-  bool AddTrackFile(const std::string& path, const std::string& title, const std::string& performer,
-                    bool ask, bool newTrack, bool refresh) override;
+  [[nodiscard]] bool AddTrackFile(const std::string& path, const std::string& title,
+                                  const std::string& performer, bool ask, bool newTrack,
+                                  bool refresh) override;
   void Refresh() override;
   // Shows no rows (a track without files to list) until the next refresh.
   void Clear();

@@ -143,7 +143,9 @@ void CViewImageFileList::OnConvertTrack() {
 
 void CViewImageFileList::OnTrackProperties() {
   if (CKelnDoc* doc = GetKelnDoc())
-    doc->ShowTrackProperties(doc->GetTrackType(doc->GetCurrentTrack()), doc->IsVirtualTrack());
+    // Always true: the sheet tells its own failures.
+    (void)doc->ShowTrackProperties(doc->GetTrackType(doc->GetCurrentTrack()),
+                                   doc->IsVirtualTrack());
 }
 
 void CViewImageFileList::OnVerifyTrack() {
@@ -271,7 +273,8 @@ std::string CViewImageFileList::FirstSelectedSource() const {
 }
 
 void CViewImageFileList::OnPlay() {
-  PlayFile(FirstSelectedSource());
+  // Enabled only with a player and one audio row selected: there is a file.
+  (void)PlayFile(FirstSelectedSource());
 }
 
 void CViewImageFileList::RunAudioToolOnSelection(int tool) {

@@ -126,7 +126,7 @@ void CViewImageTrackList::FillTracks() {
     const bool opened = doc->OpenTrack(n);
     TrackListSource::Track t;
     t.type = doc->GetTrackType(n);
-    app::TrackTypeName(t.type, projectType, texts, &t.typeName);
+    (void)app::TrackTypeName(t.type, projectType, texts, &t.typeName);  // none: an empty name
     CurTrackInfo_t info{};
     TrackParams_t params{};
     if (opened) {
@@ -305,8 +305,9 @@ void CViewImageTrackList::BuildCommandMap() {
               (void)doc.ConvertCurrentTrackToPhysical("", 0, 0, 0, 0, 0, 0);
             }));
   OnCommand(res::ID_PROJECT_TRACK_PROPERTIES, onFirstTrack([](CKelnDoc& doc) {
-              doc.ShowTrackProperties(doc.GetTrackType(doc.GetCurrentTrack()),
-                                      doc.IsVirtualTrack());
+              // Always true: the sheet tells its own failures.
+              (void)doc.ShowTrackProperties(doc.GetTrackType(doc.GetCurrentTrack()),
+                                            doc.IsVirtualTrack());
             }));
   OnCommand(res::ID_PROJECT_VERIFY_TRACK,
             onFirstTrack([](CKelnDoc& doc) { (void)doc.VerifyCurrentTrack(); }));

@@ -49,8 +49,9 @@ class CViewImageTrackList : public CKELNProjectListBase {
 
   // ---- the base's operations
   void AddFiles(const std::vector<std::string>& paths) override;
-  bool AddTrackFile(const std::string& path, const std::string& title, const std::string& performer,
-                    bool ask, bool newTrack, bool refresh) override;
+  [[nodiscard]] bool AddTrackFile(const std::string& path, const std::string& title,
+                                  const std::string& performer, bool ask, bool newTrack,
+                                  bool refresh) override;
   void Refresh() override;
 
   // ---- rows
@@ -75,7 +76,7 @@ class CViewImageTrackList : public CKELNProjectListBase {
   // ---- editing in place
   // As a double click on a cell: opens its editor where the cell takes
   // one; false when none opened.
-  bool BeginCellEdit(int row, int column);
+  [[nodiscard]] bool BeginCellEdit(int row, int column);
   app::CLVEdit* CellEditor() const { return editor_.data(); }
   // Moves the track of `sourceRow` as a drop on `dropRow` does.
   void DropRow(int sourceRow, int dropRow);
@@ -104,7 +105,7 @@ class CViewImageTrackList : public CKELNProjectListBase {
   void AskForEachSelectedTrack(const std::function<int(CKelnDoc&, int track)>& ask, int askAgain);
   // The first selected row's track made current, with its first file's
   // source; false unless it is an audio track that has a file.
-  bool FirstSelectedAudioFile(int& track, std::string& file);
+  [[nodiscard]] bool FirstSelectedAudioFile(int& track, std::string& file);
   void OnBeginDrag(ui::NotifyInfo& n);
   void EndCellEdit();
   // Reads the session's CD-Text, lets `change` edit it, and writes it

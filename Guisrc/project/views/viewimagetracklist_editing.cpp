@@ -53,7 +53,7 @@ void CViewImageTrackList::OnLButtonDblClk(ui::UINT flags, QPoint point) {
     if (!(list.GetItemState(row, ui::LVIS_FOCUSED) & ui::LVIS_FOCUSED) || column == 0)
       SelectRow(row);
     else
-      BeginCellEdit(row, column);
+      (void)BeginCellEdit(row, column);  // a cell that takes no editor: nothing opens
   }
   CKELNProjectListBase::OnLButtonDblClk(flags, point);
 }
@@ -113,13 +113,11 @@ void CViewImageTrackList::EndCellEdit() {
     const std::string text = CutCDTextField(typed);
     const bool title = column == TCOL_TITLE;
     // The cell shows what the engine stored, never a text it did not.
+    bool set = false;
     const bool stored = ChangeCDText(source_.RowCount(), [&](TKCDTextDiscInfo_t& block) {
-      if (title)
-        SetCDTextTitle(block, number, text);
-      else
-        SetCDTextPerformer(block, number, text);
+      set = title ? SetCDTextTitle(block, number, text) : SetCDTextPerformer(block, number, text);
     });
-    if (stored)
+    if (stored && set)
       (title ? track->title : track->performer) = text;
   } else if (column == TCOL_ISRC) {
     const std::optional<std::string> code = IsrcCellText(typed);
@@ -374,10 +372,11 @@ bool CViewImageTrackList::AddTrackFile(const std::string& path, const std::strin
                         doc->LastFileError(), shown);
   doc->RefreshProject(false);
   const int track = doc->GetCurrentTrack();
-  // A refusal is shown; the file stays in its track without its texts.
+  // A refusal is shown; the file stays in its track without its texts, as
+  // a track past the last CD-Text entry does.
   (void)ChangeCDText(doc->GetTrackCount(), [&](TKCDTextDiscInfo_t& block) {
-    SetCDTextTitle(block, track, title);
-    SetCDTextPerformer(block, track, performer);
+    (void)SetCDTextTitle(block, track, title);
+    (void)SetCDTextPerformer(block, track, performer);
   });
   // A new track is a new node of the tree too: the volume's notice builds
   // the tree again and fills this list.
@@ -442,7 +441,7 @@ void CViewImageTrackList::PlaySelectedTrack() {
   int track = 0;
   std::string file;
   if (HasPlayer() && FirstSelectedAudioFile(track, file))
-    PlayFile(file);
+    (void)PlayFile(file);  // a player and a file: it is handed over
 }
 
 }  // namespace project

@@ -130,7 +130,7 @@ void CViewImageTree::Rebuild() {
   for (int n = 1; n <= tracks; ++n) {
     const int32_t type = doc->GetTrackType(n);
     std::string typeName;
-    app::TrackTypeName(type, projectType, texts, &typeName);
+    (void)app::TrackTypeName(type, projectType, texts, &typeName);  // none: an empty name
     lastKind = TrackNodeKind(type);
     const ui::HTREEITEM item =
         tree.InsertItem(TrackLabel(trackWord, n, typeName), lastKind, lastKind, root);

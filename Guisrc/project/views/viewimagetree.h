@@ -37,12 +37,12 @@ class CViewImageTree : public ui::TreeView, public DocumentObserver {
   void Refresh();
   // Selects track node n (from 1), and shows its root folder also when the
   // node was selected; false when there is none (the selection stays).
-  bool SelectTrackNode(int track);
+  [[nodiscard]] bool SelectTrackNode(int track);
   // Selects the first child of the selected node named exactly so;
   // nothing when none is.
   void SelectChildByName(const std::string& name);
   // Selects the parent of the selected node; false at the root.
-  bool SelectParentNode();
+  [[nodiscard]] bool SelectParentNode();
   bool IsAudioTrackNodeSelected() const;
   // Folder nodes under the selected node, kept in step with its folder.
   void AddDirectoryNode(const std::string& name);

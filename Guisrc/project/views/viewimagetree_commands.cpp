@@ -27,7 +27,8 @@ void CViewImageTree::BuildCommandMap() {
             withDoc([](CKelnDoc& doc) { doc.CreateTrack(Owner(Owner::MainWindow)); }));
   OnCommand(res::ID_EDIT_DELETE, &CViewImageTree::OnDelete);
   OnCommand(res::ID_VIEW_DELETE_TRACK, &CViewImageTree::OnDelete);
-  OnCommand(res::ID_VIEW_LEVEL_UP, [this] { SelectParentNode(); });
+  // At the root there is no level up: nothing happens.
+  OnCommand(res::ID_VIEW_LEVEL_UP, [this] { (void)SelectParentNode(); });
   // Taken here and left without action while the tree is active.
   OnCommand(res::ID_VIEW_IMPORT_AUDIO_TS, [] {});
   OnCommand(res::ID_VIEW_TRACK_PAUSE,
@@ -43,7 +44,8 @@ void CViewImageTree::BuildCommandMap() {
                 (void)doc.ConvertCurrentTrackToPhysical("", 0, 0, 0, 0, 0, 0);
             }));
   OnCommand(res::ID_PROJECT_TRACK_PROPERTIES, withDoc([nodeTrack](CKelnDoc& doc) {
-              doc.ShowTrackProperties(doc.GetTrackType(nodeTrack()), doc.IsVirtualTrack());
+              // Always true: the sheet tells its own failures.
+              (void)doc.ShowTrackProperties(doc.GetTrackType(nodeTrack()), doc.IsVirtualTrack());
             }));
   OnCommand(res::ID_PROJECT_VERIFY_TRACK, withDoc([nodeTrack](CKelnDoc& doc) {
               if (nodeTrack() == doc.GetCurrentTrack())

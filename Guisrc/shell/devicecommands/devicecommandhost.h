@@ -74,7 +74,7 @@ class DeviceCommandHost {
   // Opens an append project on the disc in `recorder`, which the project
   // then holds; false when none was opened (the recorder is then free).
   // `session` and `track` are the track the Disc Information dialog chose.
-  virtual bool AppendToDisc(int session, int track, CRecorder* recorder) {
+  [[nodiscard]] virtual bool AppendToDisc(int session, int track, CRecorder* recorder) {
     (void)session, (void)track, (void)recorder;
     return false;
   }
@@ -86,8 +86,8 @@ class DeviceCommandHost {
   virtual void WriteLogLine(const std::string& line) { (void)line; }
   // Opens a disc image the user chooses as a temporary volume: its path,
   // the image file and the image's description; false when none was opened.
-  virtual bool PrepareImageCopy(std::string& volumePath, std::string& imagePath,
-                                std::string& description) {
+  [[nodiscard]] virtual bool PrepareImageCopy(std::string& volumePath, std::string& imagePath,
+                                              std::string& description) {
     (void)volumePath, (void)imagePath, (void)description;
     return false;
   }

@@ -63,7 +63,7 @@ class DeviceCommands {
   void OnRetract();
   void OnEraseDisc();
   // Mode 1 a full erase, else quick; false when nothing was started.
-  bool EraseDisc(int mode, CRecorder* recorder);
+  [[nodiscard]] bool EraseDisc(int mode, CRecorder* recorder);
   void OnFormatDisc();
   // Copies the tracks of the selected recorder's disc to audio files.
   void OnRipDisc();
@@ -77,8 +77,8 @@ class DeviceCommands {
   void OnCancelAction();
   // Copies the source's disc to the destination's; both rows are watched.
   // False when the engine did not start the copy, with its reason in `why`.
-  bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination,
-                      std::string* why = nullptr);
+  [[nodiscard]] bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination,
+                                    std::string* why = nullptr);
   // Copy Disc: the disc copy dialog over the free recorders.
   void OnCopyDisc();
   // Copy Disc Image: a disc image the user chooses, opened as a temporary

@@ -86,8 +86,9 @@ CRecorder* DeviceCommands::LockRecorderForDiscRead() {
 }
 
 void DeviceCommands::Release(CRecorder* recorder) {
+  // A row whose job still runs keeps the recorder; the refusal is logged.
   if (recorder)
-    host_.Devices()->ReleaseRecorder(recorder, false);
+    (void)host_.Devices()->ReleaseRecorder(recorder, false);
 }
 
 void DeviceCommands::EngineFailure(const TKError_t& err, const std::string& caption,
@@ -162,7 +163,7 @@ void DeviceCommands::OnCancelAction() {
       Box(app::UiText(IDS_ASK_STOP_JOB), table->Row(row).displayName,
           ui::MB_YESNO | ui::MB_ICONEXCLAMATION | ui::MB_DEFBUTTON2) != ui::IDYES)
     return;
-  table->CancelSelectedAction();
+  (void)table->CancelSelectedAction();  // false only without a selected row, checked above
 }
 
 // ---------------------------------------------------------------- tray
@@ -204,7 +205,8 @@ void DeviceCommands::OnEraseDisc() {
     Release(recorder);
     return;
   }
-  EraseDisc(dlg.Choice(), recorder);
+  // A refusal is shown in the row, and the recorder given back.
+  (void)EraseDisc(dlg.Choice(), recorder);
 }
 
 bool DeviceCommands::EraseDisc(int mode, CRecorder* recorder) {
@@ -314,7 +316,8 @@ void DeviceCommands::OnDiscInfo() {
     CEraseSelectDlg choice(name ? name : "");
     if (choice.DoModal() != ui::IDOK)
       return false;
-    EraseDisc(choice.Choice(), recorder);
+    // Started, or refused and the recorder given back: the dialog ends.
+    (void)EraseDisc(choice.Choice(), recorder);
     return true;
   };
   // Each Disc Information starts with its ISRC and CD-Text switches off; a
@@ -335,7 +338,8 @@ void DeviceCommands::OnDiscInfo() {
     if (dlg.AppendRequested()) {
       int session = 0, track = 0;
       dlg.GetSelectedTrackRange(session, track);
-      host_.AppendToDisc(session, track, recorder);
+      // The document tells why none opened; the recorder is free again then.
+      (void)host_.AppendToDisc(session, track, recorder);
       return;
     }
     // An erase the dialog started owns the recorder now; a refused one gave

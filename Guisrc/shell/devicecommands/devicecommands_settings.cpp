@@ -115,7 +115,10 @@ void DeviceCommands::OnRecorderSettings() {
   {
     devicesettings::CCDRSet sheet(recorder, name ? name : "", nullptr, 0, options,
                                   {host_.SettingsProfile(), name ? name : "", &confirm});
-    if (sheet.Run() == devicesettings::SheetResult::Stored)
+    // The recorder took the settings whether or not the file kept them.
+    const devicesettings::SheetResult result = sheet.Run();
+    if (result == devicesettings::SheetResult::Stored ||
+        result == devicesettings::SheetResult::NotSaved)
       host_.SetConfirmRealWrite(confirm);
   }
   Release(recorder);
@@ -137,8 +140,8 @@ void DeviceCommands::OnTapeSettings() {
   const std::string caption = app::UiText(devicesettings::IDS_MASTERING_SETTINGS);
   if (CTape* tape = table->LockSelectedTape()) {
     devicesettings::CTapeSet sheet(caption, tape, nullptr, 0, {}, host_.SettingsProfile());
-    sheet.Run();
-    table->ReleaseTape(tape);
+    (void)sheet.Run();               // the sheet tells the user of every failure itself
+    (void)table->ReleaseTape(tape);  // the sheet ran on this thread: no job holds it
     return;
   }
   // A tape row that is not selected: nothing to edit here.
@@ -156,14 +159,14 @@ void DeviceCommands::OnTapeSettings() {
   options.useCurrentParams = false;
   devicesettings::CTapeSet sheet(caption, temp.Tape(), nullptr, 0, options,
                                  host_.SettingsProfile());
-  sheet.Run();
+  (void)sheet.Run();  // the sheet tells the user of every failure itself
 }
 
 void DeviceCommands::OnDiskSettings() {
   devicesettings::CSCSIDiskSet sheet(host_.Api(),
                                      app::UiText(devicesettings::IDS_SCSI_DISK_SETTINGS), nullptr,
                                      host_.SettingsProfile());
-  sheet.Run();
+  (void)sheet.Run();  // the sheet tells the user of every failure itself
 }
 
 }  // namespace shell

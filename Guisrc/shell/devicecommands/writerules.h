@@ -14,7 +14,7 @@ inline constexpr uint32_t kExtraPTP = 0x20000;
 inline constexpr uint32_t kExtraEncrypted = 0x80000;
 
 // The chosen file without its ".vol" (any case); false for any other name.
-bool VolumePathWithoutExtension(const std::string& chosen, std::string* path);
+[[nodiscard]] bool VolumePathWithoutExtension(const std::string& chosen, std::string* path);
 std::string NotAVolumeFileText(const std::string& chosen);
 
 // "CD", "DVD single layer", ... of the medium the project needs.

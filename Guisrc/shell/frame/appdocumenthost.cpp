@@ -63,7 +63,8 @@ class Host : public project::DocumentHost {
   }
   void ReleaseRecorder(const CRecorder* recorder) override {
     if (devices::CDeviceManager* table = devicesOf())
-      table->ReleaseRecorder(recorder, false);
+      // A row whose job still runs keeps the recorder; the refusal is logged.
+      (void)table->ReleaseRecorder(recorder, false);
   }
 
   void RefreshProjectBar(int32_t projectType) override {
@@ -143,7 +144,8 @@ project::DocumentDialogs AppDocumentDialogs() {
         if (CKelnGuiApp* app = GetKelnApp()) {
           context.mediaClass = app->GetMediaClass();
           context.projectType = app->GetProjectType();
-          app->GetProjectTypeName(context.projectTypeName, app->GetProjectType());
+          (void)app->GetProjectTypeName(context.projectTypeName,
+                                        app->GetProjectType());  // always named
         }
         return context;
       });

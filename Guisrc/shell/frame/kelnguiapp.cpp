@@ -318,9 +318,10 @@ bool CKelnGuiApp::StopBefore(StartupStep step) {
 
 void CKelnGuiApp::ShowWelcomeDialog() {
   WelcomeActions actions;
-  actions.newProject = [this] { NewProject(GetProjectType()); };
-  actions.openProject = [this] { OpenProjectOrImage(false); };
-  actions.appendDisc = [this] { AppendToDisc(0, 0, nullptr); };
+  // The document and the wizard tell each failure themselves.
+  actions.newProject = [this] { (void)NewProject(GetProjectType()); };
+  actions.openProject = [this] { (void)OpenProjectOrImage(false); };
+  actions.appendDisc = [this] { (void)AppendToDisc(0, 0, nullptr); };
   actions.copyDisc = [this] {
     if (mainFrame_)
       mainFrame_->Router().Dispatch(res::ID_RECORDER_COPY_DISC);
@@ -435,7 +436,7 @@ int CKelnGuiApp::StartEngine() {
     // project its parameters and reports a refusal of them.
     GenParams_t gen{};
     if (api_->mf_GetGenDefaults(&gen, &err)) {
-      app::LoadGenParams(store_.profile(), &gen);
+      (void)app::LoadGenParams(store_.profile(), &gen);  // a whole record: every key is read
       (void)api_->mf_SetGenDefaults(&gen, &err);
     }
     (void)api_->mf_InitGen(&err);

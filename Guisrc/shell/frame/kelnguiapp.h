@@ -83,13 +83,13 @@ class CKelnGuiApp : public ui::WinApp {
   explicit CKelnGuiApp(StartupServices services = {});
   ~CKelnGuiApp() override;
 
-  bool InitApplication() override;
-  bool InitInstance() override;
+  [[nodiscard]] bool InitApplication() override;
+  [[nodiscard]] bool InitInstance() override;
   int ExitInstance() override;
 
   // Start-up steps, each usable on its own.
-  bool LoadUITextModule(int32_t code);
-  bool LoadHelpTextModule(int32_t code);
+  [[nodiscard]] bool LoadUITextModule(int32_t code);
+  [[nodiscard]] bool LoadHelpTextModule(int32_t code);
   void ReadCommandLineSwitches();
   void CreateDefaultFolders(bool projects, bool temporary, bool audio);
   // The engine start-up, run by the start-up window: 1, also when the
@@ -119,23 +119,24 @@ class CKelnGuiApp : public ui::WinApp {
   void OnContextSensitiveHelp();
   // A new project of a type through the wizard; a volume that this attempt
   // made and that did not open is deleted again.
-  bool NewProject(int32_t projectType);
+  [[nodiscard]] bool NewProject(int32_t projectType);
   // The command line's volume or image when it names one, else the
   // document asks for the file.
-  bool OpenProjectOrImage(bool image);
+  [[nodiscard]] bool OpenProjectOrImage(bool image);
   // Opens the project saved as `volumePath` (folder and name, no extension)
   // as File > Open opens a chosen one; true at once while a project is open.
   [[nodiscard]] bool ReopenProject(const std::string& volumePath);
-  bool OpenPhysicalImage();
+  [[nodiscard]] bool OpenPhysicalImage();
   // Append to the disc in `recorder` (null: the selected recorder). The
   // session and track a Disc Information dialog chose come along; the
   // append dialog still asks for the target, over the disc read afresh.
-  bool AppendToDisc(int session, int track, CRecorder* recorder);
+  [[nodiscard]] bool AppendToDisc(int session, int track, CRecorder* recorder);
   // Closes the open project after the layer-break reminder.
   void CloseCurrentProject();
   // Wraps an image the user chooses in a volume for Copy Disc Image; the
   // volume stays on disk for the caller. False at once while a project is open.
-  bool PrepareImageCopy(std::string& volumePath, std::string& imagePath, std::string& description);
+  [[nodiscard]] bool PrepareImageCopy(std::string& volumePath, std::string& imagePath,
+                                      std::string& description);
   void SetProjectWindowTitle(ui::MDIChildWnd* frame, project::CKelnDoc* doc);
   // Opens the booklet and inlay print window of the project `name` in
   // `folder` above the main window, with the track text and second text it
@@ -212,30 +213,30 @@ class CKelnGuiApp : public ui::WinApp {
   int32_t GetSelectedDeviceKind() const { return selectedDeviceKind_; }
   void SetSelectedDeviceKind(int32_t kind) { selectedDeviceKind_ = kind; }
   bool IsLastUsedDevice(const tagKelnDeviceInfo_t* address) const;
-  bool SetLastUsedDevice(const tagKelnDeviceInfo_t* address);
+  [[nodiscard]] bool SetLastUsedDevice(const tagKelnDeviceInfo_t* address);
   // The user asked to cancel the running engine operation: the flag of the
   // engine callbacks service. Read from any thread (the engine's interrupt
   // callback, worker loops); set by Cancel, cleared by the code that starts
   // an operation.
   bool IsInterruptRequested() const { return callbacks_.IsInterruptRequested(); }
   // Sets or clears the flag and answers its previous value.
-  bool SetInterruptRequest(bool on) { return callbacks_.SetInterruptRequest(on); }
+  [[nodiscard]] bool SetInterruptRequest(bool on) { return callbacks_.SetInterruptRequest(on); }
   // The engine callbacks of the process: the status targets, the log lines
   // and the interrupt flag.
   app::EngineCallbacks& Callbacks() { return callbacks_; }
   // Generator/AppendMode, loaded at start-up and saved at exit. False only
   // for a null pointer.
-  bool GetAppendMode(int32_t* mode) const;
-  bool SetAppendMode(const int32_t* mode);
+  [[nodiscard]] bool GetAppendMode(int32_t* mode) const;
+  [[nodiscard]] bool SetAppendMode(const int32_t* mode);
 
   // ---- Services (GUI thread).
   // The jukebox and tape objects, and the disk defaults from section
   // HardDisk handed to the engine. False without a session.
-  bool CreateDeviceObjects();
+  [[nodiscard]] bool CreateDeviceObjects();
   CJukebox* Jukebox() const { return jukebox_.get(); }
   CTape* Tape() const { return tape_.get(); }
   // The engine shut-down, from the main frame's destructor.
-  bool StopEngine();
+  [[nodiscard]] bool StopEngine();
   // SIGTERM, SIGINT or SIGHUP (TerminationSignals): asks the running engine
   // call to stop and ends the event loops; ExitInstance then stops the jobs,
   // which remove what they had not finished, and saves the layout and the
@@ -246,19 +247,19 @@ class CKelnGuiApp : public ui::WinApp {
   void EndOnSignal(int signo);
   // The signal that asked the program to end; 0 while none has.
   int StopSignal() const { return stopSignal_; }
-  bool GetProjectTypeName(std::string& name, int32_t projectType) const;
+  [[nodiscard]] bool GetProjectTypeName(std::string& name, int32_t projectType) const;
   // The name of a track type in the current project, cut to fit `size`
   // bytes; false and an empty text for a type without a name.
-  bool GetTrackTypeName(char* buffer, size_t size, int32_t trackType) const;
+  [[nodiscard]] bool GetTrackTypeName(char* buffer, size_t size, int32_t trackType) const;
   // True for a name a project may have; otherwise the user is told which
   // character is refused.
-  bool CheckProjectName(const std::string& name);
+  [[nodiscard]] bool CheckProjectName(const std::string& name);
   // The engine's working folder. False, and `folder` untouched, when the
   // engine does not answer.
-  bool GetWorkingDirectory(std::string& folder) const;
+  [[nodiscard]] bool GetWorkingDirectory(std::string& folder) const;
   // The same into a buffer of `size` bytes; false, and an empty text, when
   // the engine does not answer or the folder does not fit.
-  bool GetWorkingDirectoryBuf(char* buffer, size_t size) const;
+  [[nodiscard]] bool GetWorkingDirectoryBuf(char* buffer, size_t size) const;
   // The engine's answer; the caller says what a refusal means.
   [[nodiscard]] bool SetWorkingDirectory(const char* path);
   // The folder and file-name helpers (folderhelpers.h, namerules.h).
@@ -267,8 +268,9 @@ class CKelnGuiApp : public ui::WinApp {
     return app::IsFolderWritable(folder);
   }
   static void MakeValidFileName(std::string& name) { app::MakeValidFileName(name); }
-  static bool CreateSubFolder(const std::filesystem::path& base, const std::string& name,
-                              bool* created, bool* writable) {
+  [[nodiscard]] static bool CreateSubFolder(const std::filesystem::path& base,
+                                            const std::string& name, bool* created,
+                                            bool* writable) {
     return app::CreateSubFolder(base, name, created, writable);
   }
   // The Windows NT 4 rules of the settings pages never apply here.
@@ -283,7 +285,7 @@ class CKelnGuiApp : public ui::WinApp {
   std::string TakeHandOver(const std::vector<std::string>& arguments);
   // True when a stop request came before `step`: start-up ends there, as
   // an orderly end, not as a failed start.
-  bool StopBefore(StartupStep step);
+  [[nodiscard]] bool StopBefore(StartupStep step);
   void RaiseMainWindow();
   void PlaceMainFrame();
   // The tape object points to the session: it goes first.
@@ -293,10 +295,10 @@ class CKelnGuiApp : public ui::WinApp {
   void ShowMessage(const std::string& text);
   void BuildProjectCommandMap();
   project::CKelnDoc* CreateProjectDocument();
-  bool ShowProject(project::CKelnDoc* doc);
+  [[nodiscard]] bool ShowProject(project::CKelnDoc* doc);
   void GiveUpProject(project::CKelnDoc* doc);
-  bool OpenProjectOfType(int32_t projectType);
-  bool OpenProjectOfType(int32_t projectType, const std::string& path);
+  [[nodiscard]] bool OpenProjectOfType(int32_t projectType);
+  [[nodiscard]] bool OpenProjectOfType(int32_t projectType, const std::string& path);
 
   StartupServices services_;
   // Made first and destroyed last: the engine calls it until it has stopped.

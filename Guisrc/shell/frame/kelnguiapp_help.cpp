@@ -59,7 +59,7 @@ void CKelnGuiApp::OnDeleteProject() {
   std::string filter = app::UiText(project::IDS_FILTER_PROJECT) + "|";
   int filterIndex = 1;
   std::string folder, path, text;
-  GetWorkingDirectory(folder);
+  (void)GetWorkingDirectory(folder);  // none: the dialog starts in its own folder
   std::vector<std::string> chosen;
   if (!project::ShowFileOpenDialog(project::ProgramDocumentUI(), project::OPEN_DELETE_PROJECT,
                                    folder, filter, filterIndex, path, text, chosen) ||
@@ -87,7 +87,7 @@ void CKelnGuiApp::OnDeleteProject() {
           return window.IsCancelled() || IsInterruptRequested();
         });
   }
-  SetInterruptRequest(false);
+  (void)SetInterruptRequest(false);  // clearing; the previous value is not needed
   if (mainFrame_)
     mainFrame_->ResetStatusTargets();
   if (const std::string message =

@@ -90,8 +90,10 @@ void CKelnGuiApp::SetProjectWindowTitle(ui::MDIChildWnd* frame, project::CKelnDo
   frame->SetWindowText(app::FillText("Volume: %s", doc->GetVolumeName()));
 }
 
+// The menu commands: the document and the wizard tell each failure
+// themselves, and a cancelled choice needs no word.
 void CKelnGuiApp::OnNewProject() {
-  NewProject(GetProjectType());
+  (void)NewProject(GetProjectType());
 }
 
 bool CKelnGuiApp::NewProject(int32_t projectType) {
@@ -139,11 +141,11 @@ bool CKelnGuiApp::ReopenProject(const std::string& volumePath) {
 }
 
 void CKelnGuiApp::OnOpenProject() {
-  OpenProjectOfType(project::kProjectOpening);
+  (void)OpenProjectOfType(project::kProjectOpening);  // as OnNewProject
 }
 
 void CKelnGuiApp::OnOpenImage() {
-  OpenPhysicalImage();
+  (void)OpenPhysicalImage();  // as OnNewProject
 }
 
 bool CKelnGuiApp::OpenPhysicalImage() {
@@ -155,7 +157,7 @@ bool CKelnGuiApp::OpenProjectOrImage(bool image) {
 }
 
 void CKelnGuiApp::OnAppendSession() {
-  AppendToDisc(0, 0, nullptr);
+  (void)AppendToDisc(0, 0, nullptr);  // as OnNewProject
 }
 
 bool CKelnGuiApp::AppendToDisc(int, int, CRecorder* recorder) {
@@ -190,7 +192,7 @@ void CKelnGuiApp::OnAppendFPW() {
   }
   project::CKelnDoc* doc = CreateProjectDocument();
   if (!doc) {
-    table->ReleaseRecorder(recorder, false);
+    (void)table->ReleaseRecorder(recorder, false);  // locked just now: it runs no job
     return;
   }
   SetProjectType(project::kProjectOpening);
@@ -198,8 +200,9 @@ void CKelnGuiApp::OnAppendFPW() {
   const bool ok = doc->OpenFixedPacketVolume(recorder);
   // The document holds the recorder from here and gives it back, without
   // closing it, when it goes: at once when the volume did not open.
+  // A project whose window cannot be made is given up inside ShowProject.
   if (IsProjectOpen() && ok)
-    ShowProject(doc);
+    (void)ShowProject(doc);
   else
     GiveUpProject(doc);
 }

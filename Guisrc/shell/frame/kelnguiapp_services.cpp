@@ -53,7 +53,7 @@ bool CKelnGuiApp::CreateDeviceObjects() {
   TKError_t err{};
   SCSIParams_t disk{};
   if (api_->mf_GetDiskDefaults(&disk, &err)) {
-    app::LoadDiskParams(store_.profile(), &disk);
+    (void)app::LoadDiskParams(store_.profile(), &disk);  // a whole record: every key is read
     (void)api_->mf_SetDiskDefaults(&disk, &err);
   }
   return true;
@@ -67,7 +67,7 @@ void CKelnGuiApp::ReleaseDeviceObjects() {
 void CKelnGuiApp::EndOnSignal(int signo) {
   if (!stopSignal_)
     stopSignal_ = signo;
-  SetInterruptRequest(true);
+  (void)SetInterruptRequest(true);  // setting; an earlier request changes nothing
   SetExitCode(128 + stopSignal_);
   // Every event loop ends, the modal ones of a running command too.
   QCoreApplication::exit(128 + stopSignal_);

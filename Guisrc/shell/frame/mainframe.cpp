@@ -99,7 +99,7 @@ CMainFrame::~CMainFrame() {
   EndHelpMode();
   UnregisterLogTargets();
   if (CKelnGuiApp* app = GetKelnApp())
-    app->StopEngine();
+    (void)app->StopEngine();  // always true
   // The table goes after the engine stopped; it joins any worker first.
   devices_.reset();
 }

@@ -59,7 +59,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void OnEndSession(bool ending);
   // The session manager's question before a log-off: false refuses it
   // (a device or the frame is busy); true keeps the bar layout first.
-  bool CommitSessionData();
+  [[nodiscard]] bool CommitSessionData();
   // The layout in the settings file (mainframe_layout.cpp): the bars, the
   // device table's column widths, the log's Show Log setting, whether the
   // window is maximised and, when it is not, its place and size. Closing
@@ -162,7 +162,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void OnGenerateLog();
   void OnRunBatch();
   // The batch-file dialog; false when the user chose nothing.
-  bool AskBatchFile(std::string* path);
+  [[nodiscard]] bool AskBatchFile(std::string* path);
   // The engine's batch result (nonzero: success).
   int RunBatchFile(const std::string& path, bool automatic);
   // From the first activation: the command line's batch, and with /X the
@@ -178,7 +178,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // recorder's) under a progress window.
   void OnRunCommand();
   // "/V" and "/I": the application opens the command line's volume or image.
-  bool OpenFromCommandLine(bool image);
+  [[nodiscard]] bool OpenFromCommandLine(bool image);
   // The engine kind of a command line and the progress window it gets
   // (kinds 17, 18, 19); true when a progress window is to be shown.
   bool ClassifyCommand(const std::string& line, int32_t* engineKind, uint32_t* progressKind) const;
@@ -210,7 +210,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void SetJukeboxPresent() override;
   void HideJukeboxBar() override;
   void SetNoDeviceKind() override;
-  bool ShowDiscInformation() override;
+  [[nodiscard]] bool ShowDiscInformation() override;
   CRecorder* ChooseJukeboxWriter() override;
   void JukeboxOpened(CJukebox* jukebox) override;
   void WriteLogLine(const std::string& line) override;
@@ -229,18 +229,18 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
 
  private:
   void DropStalePrompt();
-  bool CreateBar(ui::SizingControlBar& bar, const char* name, int id, unsigned sides,
-                 int dockBarId);
-  bool CreateDeviceAndLogBars();
+  [[nodiscard]] bool CreateBar(ui::SizingControlBar& bar, const char* name, int id, unsigned sides,
+                               int dockBarId);
+  [[nodiscard]] bool CreateDeviceAndLogBars();
   void SizeBottomBars();
   // Makes the device bar tall enough for every row of the table.
   void FitDeviceBarToRows();
   // The name the docking layout's sections are formed from: the settings
   // file's name, which stays when its folder moves.
   static std::string LayoutProfileName(const CKelnGuiApp& app);
-  bool CreateStatusBar();
-  bool CreateToolBar();
-  bool CreateProjectBar();
+  [[nodiscard]] bool CreateStatusBar();
+  [[nodiscard]] bool CreateToolBar();
+  [[nodiscard]] bool CreateProjectBar();
   void BuildCommandMap();
   // The device commands, the Tape and DDP commands and their enabling
   // rules (mainframe_devices.cpp).
@@ -279,7 +279,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // The Preferences command: the preferences sheet, run modally.
   void OnPreferences();
   // Whether the accelerators ran a command for keys pressed in a bar.
-  bool RunAccelerator(const QKeySequence& keys);
+  [[nodiscard]] bool RunAccelerator(const QKeySequence& keys);
   void ShowDevicePopup(int position, QPoint screenPos);
   void EndHelpMode();
 

@@ -37,8 +37,9 @@ void CMainFrame::BuildAudioCommandMap() {
       [](int track, const std::string& file, std::function<void(int)> closed) {
         CKelnGuiApp* app = GetKelnApp();
         std::string workingFolder;
+        // Without the engine's folder the editor keeps its undo data in memory.
         if (app)
-          app->GetWorkingDirectory(workingFolder);
+          (void)app->GetWorkingDirectory(workingFolder);
         CMainFrame* frame = app ? app->MainFrame() : nullptr;
         audio::CAudioEditorFrameWnd* editor = audio::OpenAudioEditor(
             file,

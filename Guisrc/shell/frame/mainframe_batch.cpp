@@ -258,7 +258,8 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
         params->Interface->Reserved4 = addr->Lun;
       }
     }
-    devices_->ReleaseRecorder(recorder, false);
+    // Locked by the batch on this thread: the row runs no job, the release holds.
+    (void)devices_->ReleaseRecorder(recorder, false);
     std::vector<CRecorder*> all;
     devices_->LockFreeRecorders(all, false, false, false);
     devices_->ReleaseRecorders(all, true);
@@ -307,7 +308,7 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
     }
   }
   if (tape)
-    devices_->ReleaseTape(tape);
+    (void)devices_->ReleaseTape(tape);  // the batch ran on this thread: no job holds the row
   ResetStatusTargets();
   return result;
 }

@@ -25,8 +25,9 @@ void CMainFrame::BuildCommandMap() {
   OnCommand(res::ID_FILE_PREFERENCES, &CMainFrame::OnPreferences);
   OnCommand(res::ID_FILE_AUDIO_EDITOR, std::function<void()>([this] {
               std::string workingFolder;
+              // Without the engine's folder the editor keeps its undo data in memory.
               if (CKelnGuiApp* app = GetKelnApp())
-                app->GetWorkingDirectory(workingFolder);
+                (void)app->GetWorkingDirectory(workingFolder);
               audio::OpenAudioEditor("", nullptr, 0, GetSafeHwnd(), workingFolder);
             }));
   OnCommand(res::ID_VIEW_SHOW_LOG, &CMainFrame::OnShowLog);

@@ -20,10 +20,12 @@ class AppPreferencesHost : public project::PreferencesHost {
   keln::win::ProfileFile& Profile() override { return app_.Store().profile(); }
   int32_t AppendMode() const override {
     int32_t mode = 0;
-    app_.GetAppendMode(&mode);
+    (void)app_.GetAppendMode(&mode);  // never null: always true
     return mode;
   }
-  void SetAppendMode(int32_t mode) override { app_.SetAppendMode(&mode); }
+  void SetAppendMode(int32_t mode) override {
+    (void)app_.SetAppendMode(&mode);  // never null: always true
+  }
   bool IsProjectOpen() const override { return app_.IsProjectOpen(); }
   std::string CreateBootImage() override {
     CCreateBootImgDlg dlg(app_.GetApi());
@@ -48,7 +50,7 @@ void CMainFrame::OnPreferences() {
   AppPreferencesHost host(*app);
   {
     project::CPreferencesSheet sheet(host, app::UiText(project::IDS_PREFERENCES), this);
-    sheet.Run();
+    (void)sheet.Run();  // the sheet tells each failure itself
   }
   ResetStatusTargets();
 }

@@ -134,19 +134,21 @@ void CMainFrame::OnProjectButton() {
     return;
   }
   const int32_t type = app->GetProjectType();
+  // The document and the wizard tell each failure themselves, and a
+  // cancelled choice needs no word.
   switch (type) {
     case 100:
     case 250:
-      app->OpenProjectOrImage(true);
+      (void)app->OpenProjectOrImage(true);
       break;
     case 200:
-      app->AppendToDisc(0, 0, nullptr);
+      (void)app->AppendToDisc(0, 0, nullptr);
       break;
     case 300:
-      app->OpenProjectOrImage(false);
+      (void)app->OpenProjectOrImage(false);
       break;
     default:
-      app->NewProject(type);
+      (void)app->NewProject(type);
       break;
   }
 }

@@ -28,8 +28,9 @@ constexpr int32_t kRecorderEngine = 3;
 }  // namespace
 
 bool CMainFrame::OpenFromCommandLine(bool image) {
+  // The document tells why a volume or an image did not open.
   if (CKelnGuiApp* app = GetKelnApp())
-    app->OpenProjectOrImage(image);
+    (void)app->OpenProjectOrImage(image);
   return true;
 }
 
@@ -38,7 +39,7 @@ void CMainFrame::OnRunCommand() {
   CKELNApi* api = app ? app->GetApi() : nullptr;
   if (!app || !api)
     return;
-  app->SetInterruptRequest(false);
+  (void)app->SetInterruptRequest(false);  // clearing; the previous value is not needed
   std::string line;
   {
     CRunCommandDlg dlg(this);
@@ -98,8 +99,9 @@ void CMainFrame::OnRunCommand() {
         report.Show(err, app::UiText(IDS_RUNCMD_CAPTION));
       }
     }
+    // The command ran on this thread: the row runs no job, the release holds.
     if (recorder)
-      devices_->ReleaseRecorder(recorder, false);
+      (void)devices_->ReleaseRecorder(recorder, false);
     progress.reset();
 
     // The tree goes to the current track, also from the track list, so
@@ -113,7 +115,7 @@ void CMainFrame::OnRunCommand() {
     RefreshProject();
   }
   ResetStatusTargets();
-  app->SetInterruptRequest(false);
+  (void)app->SetInterruptRequest(false);  // clearing; the previous value is not needed
 }
 
 }  // namespace shell

@@ -118,7 +118,8 @@ void CMainFrame::ActivateFrame(int nCmdShow) {
     app::BusyWindowScope busy("Initdevices.avi", app::UiText(IDS_INITIALIZATION),
                               app::UiText(IDS_INITIALIZING_DEVICES), false, false);
     if (CKelnGuiApp* app = GetKelnApp())
-      app->CreateDeviceObjects();  // result not used
+      // False only without an engine, which start-up has told already.
+      (void)app->CreateDeviceObjects();
     devices_->ScanDevices(this, deviceBar_.GetDeviceList());
     devicesInitialised_ = true;
     if (!restoredBarState_)
@@ -133,7 +134,7 @@ void CMainFrame::ActivateFrame(int nCmdShow) {
     if (cl.batch && !cl.path.empty()) {
       RunCommandLineBatch();
     } else if ((cl.volume || cl.image) && !cl.path.empty()) {
-      OpenFromCommandLine(cl.image);
+      (void)OpenFromCommandLine(cl.image);  // always true; the document tells a failure
     }
     app->ForgetCommandLinePath();
   }
@@ -212,7 +213,7 @@ int CMainFrame::RunCommandLineBatch() {
     // A caller of "/X" learns that nothing ran; a run without a display
     // has no window to stay open for.
     if (cl.exitAfter || headless) {
-      app->StopEngine();
+      (void)app->StopEngine();  // always true
       processExit()(1);
     }
     return 0;
@@ -230,7 +231,7 @@ int CMainFrame::RunCommandLineBatch() {
     // worked; a box nobody could answer (no display) counts as a failure.
     // The engine is stopped first so its files are complete; the settings
     // are not saved.
-    app->StopEngine();
+    (void)app->StopEngine();  // always true
     processExit()(result && ui::UnattendedAnswers() == 0 ? 0 : 1);
   }
   return result;

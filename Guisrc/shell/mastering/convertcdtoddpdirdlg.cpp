@@ -89,7 +89,8 @@ CConvertCDToDDPDirDlg::CConvertCDToDDPDirDlg(MasteringHost& host, CTape* writer,
                                              ui::Wnd* parent)
     : CConvertDiscDlg(IDD, host, kIds, parent), writer_(writer), writerOpen_(writerOpen) {
   // What the writer holds as the dialog opens; its settings read it again.
-  ReadTargetParams(writer_);
+  // A closed writer gives none; the dialog's own choices do not depend on it.
+  (void)ReadTargetParams(writer_);
   On(ui::EN_CHANGE, IDC_DISCDDP_SET_NAME, [this] { CheckName(); });
   // A typed folder is checked against the name as a chosen one is.
   On(ui::EN_CHANGE, IDC_DISCDDP_FOLDER, [this] { CheckName(); });

@@ -26,7 +26,7 @@ class CConvertCDToDDPDirDlg : public CConvertDiscDlg {
  protected:
   int Convert(TKHandle handle, int rwSubcode, TKError_t& err) override;
   bool TargetAcceptsOK() override { return problem_ == SetNameProblem::Fine; }
-  bool TargetReady() override;
+  [[nodiscard]] bool TargetReady() override;
   void AfterConversion(bool converted, const TKError_t& err,
                        const MasteringReport& report) override;
 

@@ -185,7 +185,7 @@ void CConvertCDToTapeDlg::OnTapeChange() {
     const devices::EngineTapeParams params(host_.Api());
     if (params.get() && tape_->mf_GetDefaults(params.get(), &err)) {
       if (keln::win::ProfileFile* profile = host_.SettingsProfile())
-        app::LoadTapeParams(*profile, params.get());
+        (void)app::LoadTapeParams(*profile, params.get());  // with its interface: all is read
       if (!tape_->mf_SetDefaults(params.get(), &err))
         host_.WriteLogLine(
             devices::SettingsRefusedLine(Combo(IDC_DISCTAPE_TAPES).GetLBText(sel), err));

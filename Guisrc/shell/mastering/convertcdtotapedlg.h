@@ -36,7 +36,7 @@ class CConvertCDToTapeDlg : public CConvertDiscDlg {
   void SourceRead() override;
   bool ShowsRwSubcode() const override { return false; }
   int Convert(TKHandle handle, int rwSubcode, TKError_t& err) override;
-  bool TargetReady() override;
+  [[nodiscard]] bool TargetReady() override;
   void AfterConversion(bool converted, const TKError_t& err,
                        const MasteringReport& report) override;
 

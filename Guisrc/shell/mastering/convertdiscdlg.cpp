@@ -248,7 +248,7 @@ void CConvertDiscDlg::OnSourceSettings() {
   options.readSettingsOnly = true;
   devicesettings::CCDRSet sheet(source_, name ? name : "", this, 0, options,
                                 {host_.SettingsProfile(), name ? name : "", nullptr});
-  sheet.Run();
+  (void)sheet.Run();  // the sheet tells the user of every failure itself
   // The sheet may have changed the source's read speeds.
   FillReadSpeeds();
 }
@@ -262,10 +262,10 @@ void CConvertDiscDlg::RunTargetSettings(CTape* target, bool useCurrentParams, bo
   options.tapeOptions = tapeOptions;
   devicesettings::CTapeSet sheet(app::UiText(devicesettings::IDS_MASTERING_SETTINGS), target, this,
                                  0, options, host_.SettingsProfile());
-  sheet.Run();
+  (void)sheet.Run();  // the sheet tells the user of every failure itself
   // The sheet may have given the target new parameters; the dialog keeps
-  // what the target holds now.
-  ReadTargetParams(target);
+  // what the target holds now (a closed target gives none, as before).
+  (void)ReadTargetParams(target);
   targetSettingsChanged_ = true;
 }
 

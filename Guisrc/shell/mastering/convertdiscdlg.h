@@ -104,7 +104,7 @@ class CConvertDiscDlg : public app::CKelnDialog {
   // Whether the target lets OK be enabled beside a usable source.
   virtual bool TargetAcceptsOK() { return true; }
   // Whether the target is ready; when not, it has told the user why.
-  virtual bool TargetReady() { return true; }
+  [[nodiscard]] virtual bool TargetReady() { return true; }
   // After the progress window has gone: the target tells what it made, or
   // why not (`err`, the engine's reason), through `report`.
   virtual void AfterConversion(bool converted, const TKError_t& err,
@@ -125,7 +125,7 @@ class CConvertDiscDlg : public app::CKelnDialog {
   void RunTargetSettings(CTape* target, bool useCurrentParams, bool tapeOptions);
   // Reads the target's current parameters into TargetParams; false when
   // the target is closed or gave none.
-  bool ReadTargetParams(CTape* target);
+  [[nodiscard]] bool ReadTargetParams(CTape* target);
   MasteringHost& host_;
 
   void DoDataExchange(ui::DataExchange& dx) override;

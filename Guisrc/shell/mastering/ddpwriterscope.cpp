@@ -63,12 +63,10 @@ DdpWriterScope::~DdpWriterScope() {
   // Refused only by an engine that has stopped, which keeps no defaults to
   // put right; the settings file gets the kind back all the same.
   (void)writer_.mf_SetDefaults(&d.params, &err);
-  if (profile_) {
-    app::SaveInterfaceParams(*profile_, "Tape", &d.iface, "TapeInterface");
-    // A failed save stays in the profile's error(): the program tells it,
-    // with any other failure of the settings file, once.
-    (void)profile_->save();
-  }
+  // A failed save stays in the profile's error(): the program tells it,
+  // with any other failure of the settings file, once.
+  if (profile_)
+    (void)app::SaveInterfaceParams(*profile_, "Tape", &d.iface, "TapeInterface");
 }
 
 }  // namespace shell

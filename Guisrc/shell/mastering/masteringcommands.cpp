@@ -113,7 +113,7 @@ void MasteringCommands::OnWriteProjectToTape() {
   {
     CWriteTapeDlg confirm(tape, host_.IsCDMedium(), host_.SettingsProfile());
     if (confirm.DoModal() != ui::IDOK || !namesAgreed(host_, project::NamesWrite::Tape)) {
-      table->ReleaseTape(tape);
+      (void)table->ReleaseTape(tape);  // its work ran on this thread: no job holds it
       return;
     }
   }
@@ -130,7 +130,7 @@ void MasteringCommands::OnWriteProjectToTape() {
     }
   }
   host_.ResetStatusTargets();
-  table->ReleaseTape(tape);
+  (void)table->ReleaseTape(tape);  // its work ran on this thread: no job holds it
   // The tape's row keeps the outcome, as a recorder's does after a write.
   const std::string failed = app::FillText(app::UiText(IDS_TAPE_NOT_WRITTEN), unit);
   table->Row(row).SetOutcome(written ? TKError_t{} : err,
@@ -243,7 +243,7 @@ void MasteringCommands::OnRestoreTapeFiles() {
   if (!tape)
     return;
   if (!listed) {
-    table->ReleaseTape(tape);
+    (void)table->ReleaseTape(tape);  // its work ran on this thread: no job holds it
     report.Failure(notRestored, err);
     return;
   }
@@ -257,7 +257,7 @@ void MasteringCommands::OnRestoreTapeFiles() {
                                                  {question, caption, app::kReplaceQuestionType});
       });
   if (!answer.go) {
-    table->ReleaseTape(tape);
+    (void)table->ReleaseTape(tape);  // its work ran on this thread: no job holds it
     report.Success(app::FillText(app::UiText(IDS_TAPE_NOTHING_RESTORED), folder));
     return;
   }
@@ -270,7 +270,7 @@ void MasteringCommands::OnRestoreTapeFiles() {
     read = tape->mf_RestoreFiles(folder.c_str(), files, &err);
   }
   host_.ResetStatusTargets();
-  table->ReleaseTape(tape);
+  (void)table->ReleaseTape(tape);  // its work ran on this thread: no job holds it
   // What was written, as the engine says, never what the folder holds.
   const RestoredTapeFiles restored = RestoredFiles(files);
   if (read)

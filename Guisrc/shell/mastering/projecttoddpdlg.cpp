@@ -127,7 +127,7 @@ void CProjectToDDPDlg::OnDdpSettings() {
   options.tapeOptions = false;
   devicesettings::CTapeSet sheet(app::UiText(devicesettings::IDS_MASTERING_SETTINGS),
                                  context_.writer, this, 0, options, context_.profile);
-  sheet.Run();
+  (void)sheet.Run();  // the sheet tells the user of every failure itself
 }
 
 void CProjectToDDPDlg::OnOK() {

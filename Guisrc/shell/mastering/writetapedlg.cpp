@@ -49,7 +49,7 @@ void CWriteTapeDlg::OnDdpSettings() {
   options.tapeOptions = true;
   devicesettings::CTapeSet sheet(app::UiText(devicesettings::IDS_MASTERING_SETTINGS), tape_, this,
                                  0, options, profile_);
-  sheet.Run();
+  (void)sheet.Run();  // the sheet tells the user of every failure itself
 }
 
 }  // namespace shell

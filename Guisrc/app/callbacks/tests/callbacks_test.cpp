@@ -256,7 +256,7 @@ TEST_F(CallbacksTest, UserInterruptReadsTheFlagAndSaysSo) {
   QListWidget box;
   targets().RegisterStatusTarget(TGT_LOGLINE, &box);
   EXPECT_EQ(f.GetUserInterrupt(nullptr), 0);
-  cb.SetInterruptRequest(true);
+  EXPECT_FALSE(cb.SetInterruptRequest(true)) << "the previous value";
   EXPECT_EQ(f.GetUserInterrupt(nullptr), 1);
   ASSERT_EQ(box.count(), 1);
   EXPECT_EQ(box.item(0)->text(), "User interrupt detected");
@@ -345,9 +345,9 @@ TEST_F(CallbacksTest, InterruptPollsPumpOncePerIntervalWhateverPumpedLast) {
   EXPECT_EQ(f.GetUserInterrupt(nullptr), 0);
   EXPECT_EQ(edit.text(), "abc");
   // A Cancel is read from the flag at every poll, pumped or not.
-  cb.SetInterruptRequest(true);
+  EXPECT_FALSE(cb.SetInterruptRequest(true)) << "the previous value";
   EXPECT_EQ(f.GetUserInterrupt(nullptr), 1);
-  cb.SetInterruptRequest(false);
+  (void)cb.SetInterruptRequest(false);  // cleared for what follows
   cb.Pump().Disable();
 }
 
@@ -498,7 +498,7 @@ TEST(GuiThreadQueueTest, DestroyedWhileAThreadWaitsReleasesItSafely) {
 }
 
 TEST_F(CallbacksTest, InterruptFromAWorkerReadsTheFlagWithoutPumping) {
-  cb.SetInterruptRequest(true);
+  EXPECT_FALSE(cb.SetInterruptRequest(true)) << "the previous value";
   int32_t seen = 0;
   std::thread t([&] { seen = f.GetUserInterrupt(nullptr); });
   t.join();

@@ -53,16 +53,20 @@ TEST(FileAssociationDlg, OpeningShowsWhatIsStored) {
     int volume, iso, batch, automatic, exitAfter;
   } cases[] = {
       {"volume associated, batch not",
-       [] { Dlg::RegisterFileType("keln", kFolder, "vol", {"/V"}); }, 1, 0, 0, 0, 0},
+       [] { EXPECT_TRUE(Dlg::RegisterFileType("keln", kFolder, "vol", {"/V"})); }, 1, 0, 0, 0, 0},
       {"batch with /X only",
-       [] { Dlg::RegisterFileType("keln", kFolder, "kbf", BatchSwitches(false, true)); }, 0, 0, 1,
-       0, 1},
+       [] {
+         EXPECT_TRUE(Dlg::RegisterFileType("keln", kFolder, "kbf", BatchSwitches(false, true)));
+       },
+       0, 0, 1, 0, 1},
       {"batch with /A and /X",
-       [] { Dlg::RegisterFileType("keln", kFolder, "kbf", BatchSwitches(true, true)); }, 0, 0, 1, 1,
-       1},
+       [] {
+         EXPECT_TRUE(Dlg::RegisterFileType("keln", kFolder, "kbf", BatchSwitches(true, true)));
+       },
+       0, 0, 1, 1, 1},
       {"iso owned by another program",
        [] {
-         Dlg::RegisterFileType("keln", kFolder, "iso", {"/I"});
+         EXPECT_TRUE(Dlg::RegisterFileType("keln", kFolder, "iso", {"/I"}));
          std::ofstream(fs::path(std::getenv("XDG_CONFIG_HOME")) / "mimeapps.list")
              << "[Default Applications]\napplication/x-cd-image=burner.desktop;\n";
        },
@@ -106,7 +110,7 @@ TEST(FileAssociationDlg, FirstStartTicksAllAndOkWritesEachCommand) {
 
 TEST(FileAssociationDlg, UntickingLeavesAnotherProgramsTypeAlone) {
   XdgSandbox box;
-  Dlg::RegisterFileType("keln", kFolder, "vol", {"/V"});
+  EXPECT_TRUE(Dlg::RegisterFileType("keln", kFolder, "vol", {"/V"}));
   const fs::path list = box.config / "mimeapps.list";
   {
     std::ofstream out(list, std::ios::app);

@@ -2,6 +2,8 @@
 // operation over the real engine.
 #include <kelnapi/kelnapi.h>
 
+#include <gmock/gmock.h>
+
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListView>
@@ -267,6 +269,24 @@ TEST_F(WizardTest, ParametersTheEngineRefusesAreNotSaved) {
       },
       path));
   EXPECT_FALSE(profile.find("Generator", "AddRockRidgeInfo"));
+}
+
+// A settings file that cannot be written does not stop the project the
+// engine took the parameters for, but the user is told, in words naming
+// the file, that they are not kept for the next projects.
+TEST_F(WizardTest, ASettingsFileThatCannotBeWrittenIsReported) {
+  profile.setBeforeRenameHook([] { return false; });
+  std::string path;
+  EXPECT_TRUE(RunNewProject(
+      12, [](CNewPrjDlg& d) { d.ClickDlgButton(ui::IDOK); }, path));
+  EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  EXPECT_THAT(services_.boxes.shown[0].text,
+              ::testing::AllOf(::testing::StartsWith("The project is made with the chosen "
+                                                     "settings, but they could not be saved in "
+                                                     "the settings file for the next projects: "),
+                               ::testing::HasSubstr((work / "KELN.INI").string())));
+  EXPECT_FALSE(std::filesystem::exists(work / "KELN.INI"));
 }
 
 TEST_F(WizardTest, MissingBootImageKeepsTheWizardOpen) {

@@ -53,7 +53,8 @@ class TrackSheetTest : public TrackDocTest {
   // Runs the sheet as the Track Properties command does.
   void Open(std::function<void(CTrackPropSheet&)> script) {
     services_.modal.any = [script](ui::Dialog& d) { script(dynamic_cast<CTrackPropSheet&>(d)); };
-    doc->ShowTrackProperties(doc->GetTrackType(doc->GetCurrentTrack()), doc->IsVirtualTrack());
+    EXPECT_TRUE(
+        doc->ShowTrackProperties(doc->GetTrackType(doc->GetCurrentTrack()), doc->IsVirtualTrack()));
   }
   static int PageIndex(CTrackPropSheet& s, TrackPage page) {
     for (std::size_t i = 0; i < s.Pages().size(); ++i)

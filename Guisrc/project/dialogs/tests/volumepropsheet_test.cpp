@@ -53,7 +53,7 @@ class VolumeSheetTest : public DocTest {
     services_.modal.any = [script](ui::Dialog& d) { script(dynamic_cast<CVolumePropSheet&>(d)); };
     tk_trace_enable(1);
     tk_trace_clear();
-    doc->ShowVolumeProperties(layerBreakFirst);
+    EXPECT_TRUE(doc->ShowVolumeProperties(layerBreakFirst));
   }
   std::vector<std::string> Titles(CVolumePropSheet& s) {
     std::vector<std::string> t;

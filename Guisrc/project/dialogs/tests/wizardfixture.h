@@ -49,7 +49,7 @@ class WizardTest : public DocTest {
  protected:
   void SetUp() override {
     DocTest::SetUp();
-    app::LoadGuiSettings(profile, &settings);
+    ASSERT_TRUE(app::LoadGuiSettings(profile, &settings));
     std::strncpy(settings.WorkingDirectory, work.c_str(), sizeof settings.WorkingDirectory - 1);
     dialogs = MakeDocumentDialogs([this] {
       return NewProjectContext{&settings, &profile, api_.get(), createBootImage};

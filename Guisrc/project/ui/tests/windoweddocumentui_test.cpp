@@ -155,7 +155,7 @@ TEST_F(WindowedUITest, FolderChoiceRunsTheChooser) {
 }
 
 TEST_F(WindowedUITest, BusyWindowFollowsTheEngineAndGivesEverythingBack) {
-  callbacks.SetInterruptRequest(true);
+  (void)callbacks.SetInterruptRequest(true);  // left set by an earlier Cancel
   {
     auto busy = docUi.ShowBusyWindow(
         {"Filecopy.avi", "Copy", "first", false, true, kFollowTrackProgress | kFollowAction});
@@ -233,7 +233,7 @@ TEST_F(WindowedUITest, EngineCallbacksOfTheRunningProgram) {
   const uint64_t before = docUi.EngineMessagesShown();
   docUi.EngineMessage("The file could not be made", 3, 2);
   EXPECT_EQ(docUi.EngineMessagesShown(), before + 1);
-  callbacks.SetInterruptRequest(true);
+  (void)callbacks.SetInterruptRequest(true);  // as Cancel sets it
   docUi.ClearStopRequest();
   EXPECT_FALSE(callbacks.IsInterruptRequested());
 }

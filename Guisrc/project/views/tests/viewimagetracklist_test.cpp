@@ -93,8 +93,8 @@ class TrackListTest : public TrackDocTest {
 TEST_F(TrackListTest, RowsShowTracksWithTheirCDTextAndHeaderClicksSortNothing) {
   AudioProject(3);
   auto block = CDText();
-  SetCDTextTitle(*block, 2, "Second");
-  SetCDTextPerformer(*block, 2, "Band");
+  ASSERT_TRUE(SetCDTextTitle(*block, 2, "Second"));
+  ASSERT_TRUE(SetCDTextPerformer(*block, 2, "Band"));
   block->LastTrack = 3;
   ASSERT_TRUE(doc->AddCDText(*block));
   SetParams(2, 150, "USRC17607839");
@@ -225,7 +225,7 @@ TEST_F(TrackListTest, CellEditsWriteCDTextAndShowTheEnginesIsrc) {
 TEST_F(TrackListTest, ACDTextCellShowsOnlyWhatTheEngineStored) {
   AudioProject(2);
   auto block = CDText();
-  SetCDTextTitle(*block, 2, "Kept");
+  ASSERT_TRUE(SetCDTextTitle(*block, 2, "Kept"));
   block->LastTrack = 2;
   ASSERT_TRUE(doc->AddCDText(*block));
   CViewImageTrackList& l = List();

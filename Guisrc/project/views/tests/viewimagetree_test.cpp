@@ -162,8 +162,8 @@ TEST_F(TreeTest, SelectingAFolderTwoLevelsDownShowsItInTheFileList) {
   EXPECT_TRUE(Tree().SelectParentNode());
   EXPECT_EQ(std::string(doc->GetCurrentDirectory()), "\\A");
   EXPECT_EQ(ListNames(), std::vector<std::string>{"B"});
-  Tree().SelectParentNode();
-  Tree().SelectParentNode();
+  EXPECT_TRUE(Tree().SelectParentNode());
+  EXPECT_TRUE(Tree().SelectParentNode());
   EXPECT_EQ(Tree().SelectedKind(), kNodeRoot);
   EXPECT_FALSE(Tree().SelectParentNode()) << "the root has no parent";
   EXPECT_FALSE(TreeCommandEnabled(res::ID_VIEW_LEVEL_UP, Tree().State()));

@@ -288,8 +288,9 @@ class DeviceCommandsTest : public DeviceTableTest {
   }
 
   CRecorder* RecorderOf(int row) {
-    if (!table_->Row(row).recorder)
-      table_->OpenRecorder(row);
+    if (!table_->Row(row).recorder) {
+      EXPECT_TRUE(table_->OpenRecorder(row));
+    }
     return table_->Row(row).recorder.get();
   }
   int Sessions(CRecorder* recorder) { return Disc(recorder)->sessionCount; }
@@ -1334,7 +1335,7 @@ TEST_F(DeviceCommandsTest, DiscInformationAppendPassesTheChosenSessionAndTrack) 
   EXPECT_EQ(host_.appended, (std::vector<std::pair<int, int>>{{2, 3}}));
   EXPECT_EQ(host_.appendRecorder, RecorderOf(row));
   EXPECT_NE(table_->Row(row).locked, 0) << "the append command holds the recorder";
-  table_->ReleaseRecorder(RecorderOf(row), false);
+  EXPECT_TRUE(table_->ReleaseRecorder(RecorderOf(row), false));
 }
 
 // An action that ends at once, without a job on the row (an erase the
@@ -1444,7 +1445,7 @@ TEST_F(DeviceCommandsTest, DirectCopyWatchesBothRows) {
   std::string why;
   EXPECT_FALSE(commands_.CopyDiscDirect(0, source, source, &why));
   EXPECT_NE(why.find("same recorder"), std::string::npos) << why;
-  table_->ReleaseRecorder(source, false);
+  EXPECT_TRUE(table_->ReleaseRecorder(source, false));
 }
 
 TEST_F(DeviceCommandsTest, BinCueImagesAreWrittenUnderAMonitor) {

@@ -305,8 +305,9 @@ TEST_F(MainFrameTest, ForcedInitWithoutARecorderToPrepareSaysWhy) {
     ASSERT_EQ(ui.boxes.shown.size(), 1u);
     EXPECT_EQ(ui.boxes.shown[0].text, c.text);
     EXPECT_EQ(ui.boxes.shown[0].caption, "New Volume");
-    if (held)
-      table->ReleaseRecorder(held, false);
+    if (held) {
+      EXPECT_TRUE(table->ReleaseRecorder(held, false));
+    }
   }
   keln.ExitInstance();
 }

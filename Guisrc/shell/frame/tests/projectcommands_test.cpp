@@ -664,7 +664,7 @@ TEST_F(ProjectCommands, FixedPacketProjectHoldsItsRecorderUntilItCloses) {
   EXPECT_EQ(ui.boxes.shown[0].text, "Recorder is locked, cannot create a new image");
   EXPECT_EQ(ui.boxes.shown[0].caption, "New Volume");
   EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u);
-  table->ReleaseRecorder(table->Row(0).recorder.get(), false);
+  EXPECT_TRUE(table->ReleaseRecorder(table->Row(0).recorder.get(), false));
 
   ASSERT_TRUE(enabled(keln, res::ID_FILE_ADD_TO_FPW_DISC));
   EXPECT_TRUE(frame->Router().Dispatch(res::ID_FILE_ADD_TO_FPW_DISC));
@@ -775,7 +775,8 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
   ASSERT_EQ(ui.boxes.shown.size(), 1u);
   EXPECT_EQ(ui.boxes.shown[0].text, "Device is locked, command couldn't be executed");
   EXPECT_EQ(frame->DeviceTable()->Row(0).locked, 1);
-  frame->DeviceTable()->ReleaseRecorder(frame->DeviceTable()->Row(0).recorder.get(), false);
+  EXPECT_TRUE(
+      frame->DeviceTable()->ReleaseRecorder(frame->DeviceTable()->Row(0).recorder.get(), false));
 
   // A typed INITCDR opens the selected recorder, as a batch's does, not the
   // one the engine's defaults last named.
@@ -853,8 +854,9 @@ TEST_F(ProjectCommands, ARecorderLineWithoutARecorderSaysNoneIsSelected) {
     EXPECT_TRUE(test::TracedCalls("ParseCommandHandle").empty()) << "nothing ran";
     ASSERT_EQ(ui.boxes.shown.size(), 1u);
     EXPECT_EQ(ui.boxes.shown[0].text, c.text);
-    if (held)
-      table->ReleaseRecorder(held, false);
+    if (held) {
+      EXPECT_TRUE(table->ReleaseRecorder(held, false));
+    }
     for (int i = 0; i < table->Count(); ++i)
       EXPECT_EQ(table->Row(i).locked, 0) << i;
   }

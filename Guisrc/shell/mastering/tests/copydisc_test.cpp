@@ -119,8 +119,9 @@ writemethods = 0x7b11007f
   }
   CRecorder* Recorder(const char* product) {
     const int row = RowOfProduct(product);
-    if (!table_->Row(row).recorder)
-      table_->OpenRecorder(row);
+    if (!table_->Row(row).recorder) {
+      EXPECT_TRUE(table_->OpenRecorder(row));
+    }
     return table_->Row(row).recorder.get();
   }
   bool AnyRowLocked() const {
@@ -564,7 +565,7 @@ class CopyDiscStopTest : public CopyDiscTest {
       if (!armed_)
         return 0;
       ++asked_;
-      app::EngineCallbacks::Current()->SetInterruptRequest(true);
+      (void)app::EngineCallbacks::Current()->SetInterruptRequest(true);  // as Cancel sets it
       return 1;
     };
     return f;

@@ -181,8 +181,9 @@ std::vector<std::string> MasteringTest::DiscLines(const std::string& output) {
 
 int MasteringTest::WriteSetToDisc(const fs::path& set, const char* product) {
   const int row = RowOfProduct(product);
-  if (!table_->Row(row).recorder)
-    table_->OpenRecorder(row);
+  if (!table_->Row(row).recorder) {
+    EXPECT_TRUE(table_->OpenRecorder(row));
+  }
   CRecorder* recorder = table_->Row(row).recorder.get();
   TKError_t err{};
   const int written =

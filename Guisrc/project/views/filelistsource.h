@@ -70,7 +70,7 @@ class FileListSource : public ui::ListRowSource {
   int Image(int row, int column) const override;
   // 0 for a folder row and for the physical image's row, 1 for a file row.
   ui::LPARAM Data(int row) const override;
-  bool Reorder(const std::vector<int>& order) override;
+  [[nodiscard]] bool Reorder(const std::vector<int>& order) override;
 
   // The image the physical image's row shows, from the view's own list.
   static constexpr int kPhysicalImage = 5;

@@ -81,8 +81,8 @@ class CKelnGuiApp : public ui::WinApp {
   explicit CKelnGuiApp(StartupServices services = {});
   ~CKelnGuiApp() override;
 
-  bool InitApplication() override;
-  bool InitInstance() override;
+  [[nodiscard]] bool InitApplication() override;
+  [[nodiscard]] bool InitInstance() override;
   int ExitInstance() override;
 
   // Start-up steps, each usable on its own.

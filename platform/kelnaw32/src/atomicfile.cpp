@@ -209,7 +209,8 @@ bool AtomicFile::makeTemporary(const fs::path& at, const fs::path& shown, const 
     const std::string base = temporaryName();
     fs::path name = at.empty() ? fs::path(base) : at / base;
     // Noted before it exists, so a kill at any point leaves nothing unknown.
-    note_.note(noted / base, LeftoverNote::Kind::File);
+    (void)note_.note(noted / base,
+                     LeftoverNote::Kind::File);  // unnoted, it is only unknown to the sweep
     // 0666 leaves a new file's mode to the user's umask.
     const int fd =
         ::openat(folder_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

@@ -164,7 +164,7 @@ int makeNotedFile(const fs::path& folder, std::string_view prefix, std::string_v
     name += suffix;
     const fs::path path = folder / name;
     // Noted before it exists, so a kill at any point leaves nothing unknown.
-    note.note(path, LeftoverNote::Kind::File);
+    (void)note.note(path, LeftoverNote::Kind::File);  // unnoted, it is only unknown to the sweep
     // 0666 leaves a new file's mode to the user's umask.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {

@@ -29,8 +29,8 @@ inline constexpr std::uintmax_t kMaxBatchBytes = 16u << 20;
 // Reads the regular file `file` of at most `limit` bytes into `bytes`. On
 // failure `bytes` is empty and `why` says in words what the file is or what
 // failed, to follow its name ("job.kbf: is a folder, not a file").
-inline bool readWholeFile(const std::filesystem::path& file, std::uintmax_t limit,
-                          std::string& bytes, std::string& why) {
+[[nodiscard]] inline bool readWholeFile(const std::filesystem::path& file, std::uintmax_t limit,
+                                        std::string& bytes, std::string& why) {
   bytes.clear();
   const auto failed = [&](std::string reason) {
     bytes.clear();

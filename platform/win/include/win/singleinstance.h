@@ -90,7 +90,7 @@ class SingleInstance {
   const std::string& errorText() const { return m_errorText; }
 
  private:
-  bool answerOne(int connection, std::chrono::steady_clock::time_point deadline);
+  [[nodiscard]] bool answerOne(int connection, std::chrono::steady_clock::time_point deadline);
   InstanceClaim askHolder(int replyTimeoutMs, bool* refused);
   // 1: this process holds the lock now; 0: another process holds it; -1:
   // it could not be taken (errorText() says why).

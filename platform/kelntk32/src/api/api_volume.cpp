@@ -210,10 +210,10 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
     }
     if (!made || !volume::saveVolume(*v, f)) {
       Failure kept;
-      std::vector<std::string> lines;
+      std::string stays;
       // The volume just made goes; one that cannot stays under its own name,
       // and the call's own failure is the one reported.
-      (void)volume::deleteVolumeFiles(*v, lines, kept);
+      (void)volume::deleteVolumeFiles(*v, stays, kept);
       return call.fail(f);
     }
     call.lines.push_back("Session " + std::to_string(number) + " of the disc in " + shown +
@@ -260,10 +260,13 @@ int tk_delvol(uint16_t mode, TKError_t* err, TKHandle volume, int reserved) {
   TK_TRACE(TA(mode), TA(volume), TA(reserved));
   int deleted = onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
-    if (!volume::deleteVolumeFiles(v, call.lines, f))
+    std::string stays;
+    if (!volume::deleteVolumeFiles(v, stays, f))
       return call.fail(f);
+    if (!stays.empty())
+      call.lines.push_back(stays);
     call.lines.push_back("Volume deleted: " + v.file().string());
-    return 1;
+    return succeed(err, stays);
   });
   if (deleted)
     forget(volume);

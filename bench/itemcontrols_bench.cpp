@@ -327,7 +327,7 @@ Timing timeOurTree(const Rows& rows, bool atFront) {
   auto* view = qobject_cast<QAbstractScrollArea*>(tree.Viewport()->parentWidget());
   ui::HTREEITEM parent = tree.InsertItem("All files");
   t.fill = secondsOf([&] {
-    Need(tree.Expand(parent, ui::TVE_EXPAND), "expanding the parent");
+    (void)tree.Expand(parent, ui::TVE_EXPAND);  // still childless: opens nothing yet
     for (int n = 0; n < kRows; ++n) {
       // Names in reverse, so the sort has work to do.
       const int i = atFront ? n : kRows - 1 - n;

@@ -1,7 +1,8 @@
 #pragma once
-// What several benchmarks share: the folder their inputs are kept in and
-// the memory the process holds.
+// What several benchmarks share: the folder their inputs are kept in, the
+// memory the process holds and a stop when a step fails.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,14 @@ inline uint64_t ResidentBytes() {
     if (line.rfind("VmRSS:", 0) == 0)
       return std::stoull(line.substr(6)) * 1024;
   return 0;
+}
+
+// A step the figures depend on: the benchmark stops when it fails.
+inline void Need(bool done, const char* what) {
+  if (done)
+    return;
+  std::fprintf(stderr, "%s failed\n", what);
+  std::exit(1);
 }
 
 }  // namespace keln::bench

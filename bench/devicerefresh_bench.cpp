@@ -53,7 +53,10 @@ void BM_RefreshTick32IdleRows(benchmark::State& state) {
   }
   {
     devices::CDeviceDlg dlg;
-    dlg.Create();
+    if (!dlg.Create()) {
+      state.SkipWithError("the device window was not made");
+      return;
+    }
     dlg.window()->resize(1200, 400);
     NoHost host;
     devices::CDeviceManager table(&api, nullptr);

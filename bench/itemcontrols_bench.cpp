@@ -8,6 +8,7 @@
 // appending, and deleting every row no slower than appending. A plain
 // program: each step runs once on fresh windows, as a user's list would be
 // filled once.
+#include <bench/benchsupport.h>
 #include <kelnui/listctrl.h>
 #include <kelnui/treectrl.h>
 #include <kelnui/wnd.h>
@@ -32,6 +33,8 @@
 #include <vector>
 
 namespace {
+
+using keln::bench::Need;
 
 constexpr int kRows = 100000;
 constexpr int kColumns = 4;
@@ -212,9 +215,9 @@ int compareKeys(ui::LPARAM a, ui::LPARAM b, ui::LPARAM) {
 // The middle row selected, the rows sorted by their item data, then
 // scrolled through.
 void sortAndScroll(ui::ListCtrl& list, Timing& t) {
-  list.SetItemState(kRows / 2, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  Need(list.SetItemState(kRows / 2, ui::LVIS_SELECTED, ui::LVIS_SELECTED), "selecting a row");
   t.sort = secondsOf([&] {
-    list.SortItems(compareKeys, 0);
+    Need(list.SortItems(compareKeys, 0), "sorting the rows");
     settle(scrollAreaOf(list));
   });
   t.scroll = secondsOf([&] { scrollThrough(scrollAreaOf(list)); });
@@ -240,8 +243,8 @@ Timing timePlainList(const Rows& rows, Place place) {
       const auto& cells = rows.cells[static_cast<size_t>(i)];
       const int row = list.InsertItem(at, cells[0]);
       for (int c = 1; c < kColumns; ++c)
-        list.SetItemText(row, c, cells[static_cast<size_t>(c)]);
-      list.SetItemData(row, rows.keys[static_cast<size_t>(i)]);
+        Need(list.SetItemText(row, c, cells[static_cast<size_t>(c)]), "a cell's text");
+      Need(list.SetItemData(row, rows.keys[static_cast<size_t>(i)]), "a row's data");
     }
     settle(scrollAreaOf(list));
   });
@@ -253,7 +256,7 @@ Timing timePlainList(const Rows& rows, Place place) {
   // Every row deleted, one at a time from the top, the selected one among them.
   t.erase = secondsOf([&] {
     while (list.GetItemCount() > 0)
-      list.DeleteItem(0);
+      Need(list.DeleteItem(0), "deleting a row");
     settle(scrollAreaOf(list));
   });
   return t;
@@ -271,7 +274,7 @@ class BenchRows : public ui::ListRowSource {
     return rows_.cells[at(row)][static_cast<size_t>(column)];
   }
   ui::LPARAM Data(int row) const override { return rows_.keys[at(row)]; }
-  bool Reorder(const std::vector<int>& order) override {
+  [[nodiscard]] bool Reorder(const std::vector<int>& order) override {
     std::vector<int> moved(order.size());
     for (size_t i = 0; i < order.size(); ++i)
       moved[i] = order_[static_cast<size_t>(order[i])];
@@ -291,7 +294,7 @@ Timing timeOwnerDataList(const Rows& rows) {
   ui::ListCtrl list = makeList(owner, ui::LVS_OWNERDATA);
   BenchRows source(rows);
   t.fill = secondsOf([&] {
-    list.SetRowSource(&source);
+    Need(list.SetRowSource(&source), "the row source");
     settle(scrollAreaOf(list));
   });
   if (list.GetItemCount() != kRows || list.GetItemText(kRows / 2, 0) != rows.cells[kRows / 2][0]) {
@@ -324,14 +327,14 @@ Timing timeOurTree(const Rows& rows, bool atFront) {
   auto* view = qobject_cast<QAbstractScrollArea*>(tree.Viewport()->parentWidget());
   ui::HTREEITEM parent = tree.InsertItem("All files");
   t.fill = secondsOf([&] {
-    tree.Expand(parent, ui::TVE_EXPAND);
+    (void)tree.Expand(parent, ui::TVE_EXPAND);  // still childless: opens nothing yet
     for (int n = 0; n < kRows; ++n) {
       // Names in reverse, so the sort has work to do.
       const int i = atFront ? n : kRows - 1 - n;
       tree.InsertItem(rows.cells[static_cast<size_t>(i)][0], parent,
                       atFront ? ui::TVI_FIRST : ui::TVI_LAST);
     }
-    tree.Expand(parent, ui::TVE_EXPAND);
+    Need(tree.Expand(parent, ui::TVE_EXPAND), "expanding the parent");
     settle(view);
     int seen = 0;
     for (ui::HTREEITEM c = tree.GetChildItem(parent); c; c = tree.GetNextSiblingItem(c))
@@ -342,7 +345,7 @@ Timing timeOurTree(const Rows& rows, bool atFront) {
     }
   });
   t.sort = secondsOf([&] {
-    tree.SortChildren(parent);
+    Need(tree.SortChildren(parent), "sorting the children");
     settle(view);
   });
   t.scroll = secondsOf([&] { scrollThrough(view); });

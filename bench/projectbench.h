@@ -86,7 +86,7 @@ class BenchProject {
     auto view = std::make_unique<V>();
     ui::CreateContext context;
     context.document = doc_.get();
-    view->Create(&parent, context);
+    Need(view->Create(&parent, context), "making a view");
     view->GetSafeHwnd()->resize(width, height);
     parent.show();
     view->SendInitialUpdate();

@@ -34,13 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A step the figures depend on: the benchmark stops when it fails.
-void need(bool done, const char* what) {
-  if (done)
-    return;
-  std::fprintf(stderr, "%s failed\n", what);
-  std::exit(1);
-}
+using keln::bench::Need;
 
 constexpr int kTopFolders = 100;
 constexpr int kSubFolders = 99;  // 100 + 100 * 99 = 10,000 folders
@@ -109,14 +103,14 @@ void treeRebuild() {
     std::fprintf(stderr, "the tree could not be added\n");
     std::exit(1);
   }
-  need(doc.ChangeDirectory("\\"), "the root");
+  Need(doc.ChangeDirectory("\\"), "the root");
   int folders = 0, entries = 0;
   const double engine = keln::bench::BestOf(kRuns, [&] {
     folders = 0;
-    need(doc.ChangeDirectory("\\"), "the root");
+    Need(doc.ChangeDirectory("\\"), "the root");
     return keln::bench::SecondsOf([&] { entries = walk(*doc.TrackImage(), &folders); });
   });
-  need(doc.ChangeDirectory("\\"), "the root");
+  Need(doc.ChangeDirectory("\\"), "the root");
   std::printf("engine listing of every folder (%d folders, %d entries): %.3f s\n", folders, entries,
               engine);
 
@@ -127,8 +121,8 @@ void treeRebuild() {
   int change = 0;
   const double rebuilt = keln::bench::BestOf(kRuns, [&] {
     return keln::bench::SecondsOf([&] {
-      need(doc.ChangeDirectory("\\"), "the root");
-      need(doc.NewDirectory("changed" + std::to_string(++change)), "a new folder");
+      Need(doc.ChangeDirectory("\\"), "the root");
+      Need(doc.NewDirectory("changed" + std::to_string(++change)), "a new folder");
       doc.RefreshProject(true);
       keln::bench::BenchProject::Settle(tree);
     });
@@ -154,22 +148,22 @@ void trackListFill() {
   }
   doc.RefreshProject(false);
   auto text = std::make_unique<TKCDTextDiscInfo_t>();
-  need(doc.GetCDText(*text), "reading the CD-Text");
+  Need(doc.GetCDText(*text), "reading the CD-Text");
   text->Enabled = 1;
   text->LastTrack = kTracks;
   for (int n = 1; n <= kTracks; ++n) {
     std::snprintf(text->Entries[n].Title, sizeof text->Entries[n].Title, "Title of track %d", n);
     std::snprintf(text->Entries[n].Performer, sizeof text->Entries[n].Performer, "Performer %d", n);
   }
-  need(doc.AddCDText(*text), "storing the CD-Text");
+  Need(doc.AddCDText(*text), "storing the CD-Text");
 
   const double engine = keln::bench::BestOf(kRuns, [&] {
     return keln::bench::SecondsOf([&] {
       auto read = std::make_unique<TKCDTextDiscInfo_t>();
-      need(doc.GetCDText(*read), "reading the CD-Text");
+      Need(doc.GetCDText(*read), "reading the CD-Text");
       TrackParams_t params{};
       for (int n = 1; n <= kTracks; ++n) {
-        need(doc.OpenTrack(n), "selecting a track");
+        Need(doc.OpenTrack(n), "selecting a track");
         doc.GetTrackParams(params);
       }
     });

@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (kept.str() != std::string(reinterpret_cast<const char*>(data), size))
       __builtin_trap();
   }
-  registry.deleteKey(RegistryView::Native64, "a");
+  (void)registry.deleteKey(RegistryView::Native64, "a");  // it only has to end cleanly
   return 0;
 }

@@ -11,15 +11,9 @@ took a message, are left out by the rules in QUERY_NAMES and FRAMEWORK_NAMES,
 helpers that always return false after filling in a failure by
 FAILURE_HELPERS, and single functions by QUERIES, each with its reason.
 
-scripts/nodiscard-pending.txt lists the fallible functions that were
-declared before this check and are not marked yet ("path: name" a line):
-the check passes them, and it fails for an entry that is marked or gone
-meanwhile, so the list only shrinks. A function added unmarked fails.
-
 Run by scripts/check-tree.sh; prints each offence and exits 1 when there is
 any. `--list` prints every function the check counts as fallible and
-unmarked (the pending list's form), `--write-pending` rewrites the list from
-the tree.
+unmarked ("path: name" a line).
 """
 import os
 import re
@@ -27,7 +21,6 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PENDING = os.path.join(ROOT, "scripts", "nodiscard-pending.txt")
 # Tests assert the results of what they call; fixtures and fakes are the
 # tests' own; fuzz targets and build-time tools are not the program.
 SKIPPED = re.compile(r"(^|/)(tests|testing|fuzz)/|^Guisrc/app/tools/|^testsupport/|^bench/")
@@ -75,12 +68,10 @@ QUERIES = {
     "Guisrc/app/common/folderhelpers.h: PathExists": "whether a file or folder is there; changes nothing",
     "Guisrc/app/common/replacequestion.h: Agreed": "whether the user agreed to lose that file; reads the answer",
     "Guisrc/app/common/textformat.h: Negative": "whether the number is below zero; a getter",
-    "Guisrc/app/dialogs/cshelpdlg.h: PreTranslateKey": "the window layer's key handler: whether the dialog took the key",
     "Guisrc/app/dialogs/dlgdib.h: RealizeDIBPalette": "whether the bitmap has a palette; changes nothing on a true-colour display",
     "Guisrc/app/dialogs/helptextinputdlg.h: HelpAuthoringEnabled": "whether the developer switch is set; reads the environment",
     "Guisrc/app/dialogs/helptextmodedlg.h: Change": "the state of the dialog's Change check box",
     "Guisrc/app/dialogs/helptextmodedlg.h: Show": "the state of the dialog's Show check box",
-    "Guisrc/app/logwindow/logdlg.h: PreTranslateKey": "the window layer's key handler: whether the dialog took the key",
     "Guisrc/app/settings/languagesetting.h: LanguageModulesPresent": "whether a language's module files are there; changes nothing",
     "Guisrc/app/settings/profilehelpers.h: ProfileGetBool": "the key's value as a boolean; reads only",
     "Guisrc/app/shellutil/extappl.h: Crashed": "whether the last program crashed; a getter",
@@ -118,7 +109,6 @@ QUERIES = {
     "Guisrc/delivery/ftpcontrol.h: Connected": "whether the control holds a connection; changes nothing",
     "Guisrc/delivery/ftpcontrol.h: Stopping": "whether the user asked to stop",
     "Guisrc/delivery/ftpsession.h: Stopping": "whether the user asked to stop",
-    "Guisrc/devices/devicedlg.h: PreTranslateKey": "the window layer's key handler: whether the dialog took the key",
     "Guisrc/devices/devicetexts.h: CancelHarmsDisc": "whether stopping the row's job now would spoil its disc; reads the row",
     "Guisrc/devices/progresslistctrl.h: Reflect": "the window layer's notification hook: whether the list took the notification",
     "Guisrc/devicesettings/recsetrules.h: CDMethodListEnabled": "an enable rule of the CD page; arithmetic",
@@ -209,6 +199,42 @@ QUERIES = {
     "Guisrc/shell/mastering/convertdiscdlg.h: TargetSettingsChanged": "whether the target's settings were opened; a getter",
     "platform/kelnaw32/include/kelnaw32/atomicfile.h: isOpen": "whether a file is open",
     "platform/kelntk32/src/core/enginelog.h: active": "whether logging is on",
+    "drvsetup/include/drvsetup/registrystore.h: keyExists": "whether the key is there; changes nothing",
+    "drvsetup/include/drvsetup/sharedreferences.h: driverReferenced": "whether the filter driver's count is there; changes nothing",
+    "kelnapi/include/kelnapi/recorder.h: mf_SessionStarted": "whether the engine is started; changes nothing",
+    "kelnapi/include/kelnapi/tape.h: mf_SessionStarted": "whether the engine is started; changes nothing",
+    "platform/kelnaw32/include/kelnaw32/leftovernote.h: held": "whether the note is held; changes nothing",
+    "platform/kelnaw32/include/kelnaw32/utf8.h: utf8Valid": "whether a text is valid UTF-8; changes nothing",
+    "platform/controls/audio/include/controls/audio/audioeditorengine.h: Modified": "whether the audio differs from the file; changes nothing",
+    "platform/controls/audio/include/controls/audio/encoderchecks.h: Mp3CombinationSupported": "whether the encoder keeps that rate; changes nothing",
+    "platform/controls/audio/include/controls/audio/encoderchecks.h: OggCombinationSupported": "whether the encoder has that mode; changes nothing",
+    "platform/controls/audio/include/controls/audio/soundmixer.h: Selected": "a line's check box; changes nothing",
+    "platform/controls/audio/src/samplebuffer.h: Borrowed": "whether the samples are still the source's; changes nothing",
+    "platform/controls/audio/src/samplebuffer.h: FileBacked": "whether a file holds the samples; changes nothing",
+    "platform/controls/audio/src/sampleconverter.h: Takes": "whether input of that shape fits; changes nothing",
+    "platform/controls/audio/src/sampleconverter.h: Resamples": "whether the rates differ; changes nothing",
+    "platform/controls/ftp/include/controls/ftp/ftpconnection.h: Triggered": "whether a stop was asked; changes nothing",
+    "platform/controls/ftp/include/controls/ftp/ftpconnection.h: Connected": "whether a connection is open; changes nothing",
+    "platform/controls/shell/include/controls/shell/shellfoldertree.h: UnderARoot": "whether a path lies under a root; changes nothing",
+    "platform/ui/include/kelnui/ctrlview.h: ControlMakesContextMenu": "whether the control makes its own context menu; changes nothing",
+    "platform/ui/include/kelnui/view.h: ControlMakesContextMenu": "whether the control makes its own context menu; changes nothing",
+    "platform/ui/include/kelnui/view.h: HadInitialUpdate": "whether the first update ran; changes nothing",
+    "platform/ui/include/kelnui/dataexchange.h: Failed": "whether the exchange has failed; changes nothing",
+    "platform/ui/include/kelnui/dialog.h: Quiet": "whether the program changes a control; changes nothing",
+    "platform/ui/include/kelnui/dialog.h: OwnsDialogKeys": "whether the dialog takes Escape and Enter; changes nothing",
+    "platform/ui/include/kelnui/propertysheet.h: OwnsDialogKeys": "whether the sheet takes Escape and Enter; changes nothing",
+    "platform/ui/include/kelnui/listctrl.h: GetCheck": "a row's check box; changes nothing",
+    "platform/ui/include/kelnui/treectrl.h: GetCheck": "an item's check box; changes nothing",
+    "platform/ui/include/kelnui/treectrl.h: ItemHasChildren": "whether an item has children; changes nothing",
+    "platform/ui/include/kelnui/mainwnd.h: GetHelpMode": "whether context help mode is on; changes nothing",
+    "platform/ui/include/kelnui/barstate.h: SavedBarStateFits": "whether a saved layout fits the frame; changes nothing",
+    "platform/ui/src/controlwidget.h: quiet": "whether the program changes the control; changes nothing",
+    "platform/ui/src/itemcontrol.h: textIsCut": "whether a cell's text fits; changes nothing",
+    "platform/ui/src/listctrlmodel.h: ownerData": "whether a row source gives the rows; changes nothing",
+    "platform/ui/src/listctrlmodel.h: checkBoxes": "whether rows have check boxes; changes nothing",
+    "platform/ui/src/listctrlwidget.h: ownerData": "whether the list's style is owner data; changes nothing",
+    "platform/ui/src/treectrlmodel.h: owns": "whether a node is the tree's; changes nothing",
+    "platform/ui/src/treectrlmodel.h: checkBoxes": "whether items have check boxes; changes nothing",
 }
 
 # Helpers that fill in a failure and return false, so that a caller can
@@ -315,17 +341,6 @@ def unmarked_in(path, source):
     return found
 
 
-def read_pending():
-    entries = {}
-    if os.path.exists(PENDING):
-        with open(PENDING, encoding="utf-8") as f:
-            for number, line in enumerate(f, 1):
-                line = line.strip()
-                if line and not line.startswith("#"):
-                    entries[line] = number
-    return entries
-
-
 def main():
     found = []
     for path in headers():
@@ -333,27 +348,13 @@ def main():
     if "--list" in sys.argv:
         print("\n".join(found))
         return 0
-    if "--write-pending" in sys.argv:
-        with open(PENDING, "w", encoding="utf-8") as f:
-            f.write("# Fallible functions declared before scripts/check-nodiscard.py that are\n"
-                    "# not [[nodiscard]] yet. The list only shrinks: mark one (and mend the\n"
-                    "# callers the build then stops at) and take its line out.\n")
-            f.write("".join(entry + "\n" for entry in found))
-        return 0
-    pending = read_pending()
     failed = False
     for entry in found:
-        if entry not in pending:
-            path, name = entry.split(": ", 1)
-            print(f"{path}: {name} returns whether it worked and is not [[nodiscard]]: mark it, "
-                  f"or list it in scripts/check-nodiscard.py with the reason it is a query",
-                  file=sys.stderr)
-            failed = True
-    for entry, number in pending.items():
-        if entry not in found:
-            print(f"scripts/nodiscard-pending.txt:{number}: {entry} is marked or gone: "
-                  f"take its line out", file=sys.stderr)
-            failed = True
+        path, name = entry.split(": ", 1)
+        print(f"{path}: {name} returns whether it worked and is not [[nodiscard]]: mark it, "
+              f"or list it in scripts/check-nodiscard.py with the reason it is a query",
+              file=sys.stderr)
+        failed = True
     for key in QUERIES:
         if key not in QUERIES_SEEN:
             print(f"scripts/check-nodiscard.py: QUERIES names {key}, which is marked or gone: "

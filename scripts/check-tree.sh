@@ -29,9 +29,8 @@
 #     scripts/check-readers.py lists the few that read pieces of a file
 #     otherwise, and its patterns pass their own self-test;
 #   - every function of the tree's headers whose result says whether it
-#     worked is [[nodiscard]], but for the queries and the older ones not yet
-#     marked that scripts/check-nodiscard.py lists (scripts/nodiscard-pending.txt
-#     only shrinks);
+#     worked is [[nodiscard]], but for the queries that
+#     scripts/check-nodiscard.py lists;
 #   - the rule that puts sources into unity batches passes its tests
 #     (cmake/unity_batches_test.py).
 # Prints each offence and exits 1 when there is any.

@@ -16,7 +16,7 @@ namespace {
 class JobProgress : public controls::EffectProgress {
  public:
   explicit JobProgress(app::JobContext& context) : context_(context) {}
-  bool Report(int32_t percent) override {
+  [[nodiscard]] bool Report(int32_t percent) override {
     context_.SetTotalPercent(percent);
     return !context_.CancelRequested();
   }

@@ -125,7 +125,7 @@ CAudioFileConversionDlg::CAudioFileConversionDlg(app::AudioEncoderPresets_t& pre
     if (!files_ || files_->IsFolder(n.item))
       return;
     if (list_->AddFile(files_->GetItemPath(n.item), true))
-      list_->SetItemState(0, ui::LVIS_FOCUSED, ui::LVIS_FOCUSED);
+      (void)list_->SetItemState(0, ui::LVIS_FOCUSED, ui::LVIS_FOCUSED);  // a row now
     n.result = 1;
   });
   // The context menus' commands; the row or item the menu was opened on
@@ -162,12 +162,13 @@ bool CAudioFileConversionDlg::OnInitDialog() {
   tree_ = std::make_unique<keln::controls::ShellFolderTree>(Tree(IDC_AUDCONV_TREE));
   files_ = std::make_unique<keln::controls::ShellFileList>(ListView(IDC_AUDCONV_FILES));
   tree_->SetFileList(files_.get());
-  tree_->SetRoot("/");
+  (void)tree_->SetRoot("/");  // the root folder is always there
   std::error_code ec;
   const std::string start =
       !startFolder_.empty() && fs::is_directory(startFolder_, ec) ? startFolder_ : "/";
-  tree_->SelectPath(keln::controls::CleanPath(start));
-  files_->SetFolder(keln::controls::CleanPath(start));
+  // A folder there; one that cannot be read leaves the lists empty.
+  (void)tree_->SelectPath(keln::controls::CleanPath(start));
+  (void)files_->SetFolder(keln::controls::CleanPath(start));
 
   list_ = std::make_unique<CAudiofileConvListCtrl>(ListView(IDC_AUDCONV_LIST), this);
   list_->InitList();
@@ -334,7 +335,7 @@ void CAudioFileConversionDlg::OnTimer(int id) {
 }
 
 void CAudioFileConversionDlg::EndRun() {
-  KillTimer(kRefreshTimer);
+  (void)KillTimer(kRefreshTimer);  // one that is not running is stopped as well
   const bool cancelled = run_->WasCancelled();
   state_ = cancelled ? CANCELLED : FINISHED;
   SetControls();
@@ -400,7 +401,7 @@ void CAudioFileConversionDlg::AddSelectedFiles() {
   for (const std::string& path : files_->GetSelectedPaths())
     list_->AddFile(path, true);
   if (list_->GetItemCount() > 0)
-    list_->SetItemState(0, ui::LVIS_FOCUSED, ui::LVIS_FOCUSED);
+    (void)list_->SetItemState(0, ui::LVIS_FOCUSED, ui::LVIS_FOCUSED);  // row 0 is there
   SetControls();
 }
 
@@ -411,7 +412,7 @@ void CAudioFileConversionDlg::AddAllFiles() {
       list_->AddFile(files_->GetItemPath(item), true);
   }
   if (list_->GetItemCount() > 0)
-    list_->SetItemState(0, ui::LVIS_FOCUSED, ui::LVIS_FOCUSED);
+    (void)list_->SetItemState(0, ui::LVIS_FOCUSED, ui::LVIS_FOCUSED);  // row 0 is there
 }
 
 void CAudioFileConversionDlg::ToggleHideUnsupported() {
@@ -478,9 +479,10 @@ struct MenuLine {
 };
 void trackMenu(ui::Wnd* owner, const std::vector<MenuLine>& lines, QPoint at) {
   ui::Menu menu;
-  menu.CreatePopupMenu();
+  // A popup just made, which takes every item.
+  (void)menu.CreatePopupMenu();
   for (const MenuLine& line : lines) {
-    menu.AppendMenu(ui::MF_STRING, line.id, line.text);
+    (void)menu.AppendMenu(ui::MF_STRING, line.id, line.text);
     menu.EnableMenuItem(line.id, line.enabled ? ui::MF_ENABLED : ui::MF_GRAYED);
     if (line.checked)
       menu.CheckMenuItem(line.id, ui::MF_CHECKED);
@@ -545,7 +547,7 @@ void CAudioFileConversionDlg::TreeContextMenu(QPoint screenPos) {
   if (screenPos == QPoint(-1, -1)) {
     at = tree.ClientToScreen(QPoint(1, 1));
   } else if (ui::HTREEITEM hit = tree.HitTest(tree.ScreenToClient(screenPos))) {
-    tree.SelectItem(hit);  // a right click first selects the folder under it
+    (void)tree.SelectItem(hit);  // a right click first selects the folder under it
   }
   const bool folder = !tree_->GetSelectedPath().empty();
   trackMenu(this,

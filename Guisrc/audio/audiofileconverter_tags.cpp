@@ -161,8 +161,9 @@ int CAudioFileConverter::ReadFileInfo(const std::string& path, AudioFileInfo_t& 
     AudioTagFile file(path, family);
     if (file.IsValid()) {
       info.readable = -1;
-      file.Read(1, version1);
-      file.Read(2, version2);
+      // A file without that tag leaves its texts at their defaults.
+      (void)file.Read(1, version1);
+      (void)file.Read(2, version2);
     }
   }
   auto a = std::make_unique<AudioTagInfo_t>();

@@ -59,7 +59,7 @@ constexpr int kPicture = 16;
 // arc, a tick and a cross.
 ui::ImageList StatePictures() {
   ui::ImageList list;
-  list.Create(kPicture, kPicture, 13);
+  (void)list.Create(kPicture, kPicture, 13);  // refused only for no size
   const auto picture = [](const std::function<void(QPainter&)>& draw) {
     QPixmap p(kPicture, kPicture);
     p.fill(Qt::transparent);
@@ -99,7 +99,7 @@ int compareText(const std::string& a, const std::string& b) {
 CAudiofileConvListCtrl::CAudiofileConvListCtrl(const ui::ListCtrl& list, ui::Wnd* parent)
     : ui::ListCtrl(list), parent_(parent), source_(std::make_unique<Source>(rows_)) {
   AddNotifyHook(this, [this](ui::NotifyInfo& n) { return Reflect(n); });
-  SetRowSource(source_.get());
+  (void)SetRowSource(source_.get());  // the template's list is owner data
   question_ = [this](const std::string& folder, bool offerToAll) {
     char text[4200];
     std::snprintf(text, sizeof text,
@@ -115,14 +115,14 @@ CAudiofileConvListCtrl::~CAudiofileConvListCtrl() {
   // viewport with it; Qt forgets a filter that is destroyed by itself. A
   // list still there must stop asking the rows that go with this object.
   if (exists())
-    SetRowSource(nullptr);
+    (void)SetRowSource(nullptr);  // the template's list is owner data
 }
 
 void CAudiofileConvListCtrl::InitList() {
   ModifyStyle(ui::LVS_NOSORTHEADER, ui::WS_TABSTOP);
   SetExtendedStyle(GetExtendedStyle() | ui::LVS_EX_FULLROWSELECT | ui::LVS_EX_LABELTIP);
   ui::ImageList icons;
-  icons.Create(kPicture, kPicture, 8, 8);
+  (void)icons.Create(kPicture, kPicture, 8, 8);  // refused only for no size
   SetImageList(icons, ui::LVSIL_SMALL);
   SetImageList(StatePictures(), ui::LVSIL_STATE);
   InsertColumn(0, "Filename", ui::LVCFMT_LEFT, 184);
@@ -135,9 +135,10 @@ void CAudiofileConvListCtrl::InitList() {
                              : 0;
   if (width > 0) {
     const int total = 184 + 84 + 84;
-    SetColumnWidth(0, width * 184 / total);
-    SetColumnWidth(1, width * 84 / total);
-    SetColumnWidth(2, width - width * 184 / total - width * 84 / total);
+    // The columns just inserted.
+    (void)SetColumnWidth(0, width * 184 / total);
+    (void)SetColumnWidth(1, width * 84 / total);
+    (void)SetColumnWidth(2, width - width * 184 / total - width * 84 / total);
   }
   if (QWidget* w = widget())
     w->installEventFilter(this);
@@ -194,8 +195,10 @@ int CAudiofileConvListCtrl::AddFile(const std::string& path, bool notify) {
     row.icon = IconFor(row.name);
     rows_.push_back(std::move(row));
     const int index = static_cast<int>(rows_.size()) - 1;
-    RowsInserted(index, 1);
-    SetItemState(index, ui::INDEXTOSTATEIMAGEMASK(kStateNotConverted), ui::LVIS_STATEIMAGEMASK);
+    // The rows have just that one more.
+    (void)RowsInserted(index, 1);
+    (void)SetItemState(index, ui::INDEXTOSTATEIMAGEMASK(kStateNotConverted),
+                       ui::LVIS_STATEIMAGEMASK);
     added = 1;
   }
   if (notify)
@@ -285,7 +288,7 @@ void CAudiofileConvListCtrl::DropFiles(const std::vector<std::string>& paths) {
     Notice(ui::WM_LIST_CHANGED, 0);
   }
   if (!rows_.empty())
-    SetItemState(0, ui::LVIS_FOCUSED, ui::LVIS_FOCUSED);
+    (void)SetItemState(0, ui::LVIS_FOCUSED, ui::LVIS_FOCUSED);  // row 0 is there
 }
 
 int CAudiofileConvListCtrl::RemoveItem(int row) {
@@ -294,7 +297,7 @@ int CAudiofileConvListCtrl::RemoveItem(int row) {
   Notice(ui::WM_LIST_CHANGING, 1);
   files_.Erase(rows_[static_cast<size_t>(row)].path);
   rows_.erase(rows_.begin() + row);
-  RowsRemoved(row, 1);
+  (void)RowsRemoved(row, 1);  // the rows have just that one less
   Notice(ui::WM_LIST_CHANGED, 0);
   return 1;
 }
@@ -309,7 +312,7 @@ bool CAudiofileConvListCtrl::RemoveRows(bool selected) {
       continue;
     files_.Erase(rows_[static_cast<size_t>(row)].path);
     rows_.erase(rows_.begin() + row);
-    RowsRemoved(row, 1);
+    (void)RowsRemoved(row, 1);  // the rows have just that one less
   }
   Notice(ui::WM_LIST_CHANGED, 0);
   return true;
@@ -329,8 +332,9 @@ int CAudiofileConvListCtrl::ClearFiles() {
   Notice(ui::WM_LIST_CHANGING, 2);
   rows_.clear();
   files_.Clear();
-  DeleteAllItems();
-  RowsReset();
+  // The template's list is owner data.
+  (void)DeleteAllItems();
+  (void)RowsReset();
   Notice(ui::WM_LIST_CHANGED, 0);
   return 1;
 }
@@ -352,9 +356,10 @@ void CAudiofileConvListCtrl::SetRowStatus(int row, const std::string& text, int3
   r.statusText = text;
   r.status = status;
   const int current = static_cast<int>(GetItemState(row, ui::LVIS_STATEIMAGEMASK) >> 12);
-  SetItemState(row, ui::INDEXTOSTATEIMAGEMASK(NextStateImage(current, status, animate)),
-               ui::LVIS_STATEIMAGEMASK);
-  RedrawItems(row, row);
+  // A row of the list, as checked.
+  (void)SetItemState(row, ui::INDEXTOSTATEIMAGEMASK(NextStateImage(current, status, animate)),
+                     ui::LVIS_STATEIMAGEMASK);
+  (void)RedrawItems(row, row);
 }
 
 int32_t CAudiofileConvListCtrl::GetRowStatus(int row) const {
@@ -402,7 +407,7 @@ void CAudiofileConvListCtrl::Sort() {
   for (int i : order)
     sorted.push_back(std::move(rows_[static_cast<size_t>(i)]));
   rows_ = std::move(sorted);
-  RowsMoved(order);
+  (void)RowsMoved(order);  // the order the rows just took
 }
 
 std::string CAudiofileConvListCtrl::GetItemPath(int row) const {
@@ -424,7 +429,7 @@ int32_t CAudiofileConvListCtrl::GetEntryIndex(int row) const {
 void CAudiofileConvListCtrl::EnsureRowVisible(int row) {
   if (row < 0 || row >= static_cast<int>(rows_.size()))
     return;
-  EnsureVisible(row);
+  (void)EnsureVisible(row);  // a row of the list, as checked
   const int top = GetTopIndex();
   const int last = top + std::max(0, GetCountPerPage() - 1);
   const int mark = GetSelectionMark();

@@ -197,12 +197,13 @@ bool CCopyTracksDlg::OnInitDialog() {
   ui::ButtonCtrl(*this, IDC_COPYTRACKS_COPY).SetIcon(styleIcon(QStyle::SP_DialogSaveButton), false);
   ui::ButtonCtrl(*this, IDC_COPYTRACKS_CANCEL)
       .SetIcon(styleIcon(QStyle::SP_DialogCancelButton), false);
-  tips_.Create(*this);
-  tips_.AddTool(IDC_COPYTRACKS_REFRESH, app::UiText(app::IDS_REFRESH_INFO));
-  tips_.AddTool(IDC_COPYTRACKS_COPY, "Copy tracks");
-  tips_.AddTool(IDC_COPYTRACKS_CANCEL, app::UiText(app::IDS_CANCEL));
-  tips_.AddTool(IDC_COPYTRACKS_CDTEXT, "CDText");
-  tips_.AddTool(IDC_COPYTRACKS_FREEDB, "FreeDB");
+  // The dialog's window and the template's buttons.
+  (void)tips_.Create(*this);
+  (void)tips_.AddTool(IDC_COPYTRACKS_REFRESH, app::UiText(app::IDS_REFRESH_INFO));
+  (void)tips_.AddTool(IDC_COPYTRACKS_COPY, "Copy tracks");
+  (void)tips_.AddTool(IDC_COPYTRACKS_CANCEL, app::UiText(app::IDS_CANCEL));
+  (void)tips_.AddTool(IDC_COPYTRACKS_CDTEXT, "CDText");
+  (void)tips_.AddTool(IDC_COPYTRACKS_FREEDB, "FreeDB");
 
   On(ui::BN_CLICKED, IDC_COPYTRACKS_CDTEXT, [this] { OnCDTextSwitch(); });
   On(ui::BN_CLICKED, IDC_COPYTRACKS_FREEDB, [this] { OnFreeDBSwitch(); });
@@ -292,7 +293,7 @@ void CCopyTracksDlg::ReadMatch(int match) {
 }
 
 void CCopyTracksDlg::OnLookupEnded() {
-  KillTimer(kLookupTimer);
+  (void)KillTimer(kLookupTimer);  // one that is not running is stopped as well
   FreeDBLookupOutcome outcome = lookup_->Take();
   EnableForLookup(false);
   if (outcome.queried) {
@@ -348,14 +349,14 @@ void CCopyTracksDlg::EnableForLookup(bool lookingUp) {
 void CCopyTracksDlg::StopLookup() {
   if (!lookup_->Running())
     return;
-  KillTimer(kLookupTimer);
+  (void)KillTimer(kLookupTimer);  // one that is not running is stopped as well
   lookup_->Cancel();
   lookup_->Take();
 }
 
 void CCopyTracksDlg::FillTrackList() {
   ui::ListCtrl list = ListView(IDC_COPYTRACKS_LIST);
-  list.DeleteAllItems();
+  (void)list.DeleteAllItems();  // the template's list
   const int count = std::min<int>(disc_->trackCount, 99);
   const std::string mb = app::UiText(app::IDS_MEGABYTES);
   for (int t = 1; t <= count; ++t) {
@@ -369,8 +370,9 @@ void CCopyTracksDlg::FillTrackList() {
     char number[16];
     std::snprintf(number, sizeof number, "%02d", t);
     const int row = list.InsertItem(t - 1, number, TrackImageOf(track.trackMode));
-    list.SetItemData(row, RowData(t, track.trackMode));
-    list.SetCheck(row, true);
+    // The row was just inserted, in a list of these columns.
+    (void)list.SetItemData(row, RowData(t, track.trackMode));
+    (void)list.SetCheck(row, true);
     uint16_t min = 0;
     uint8_t sec = 0, frame = 0;
     const int32_t length = track.length;  // a packed field is read by value
@@ -379,10 +381,10 @@ void CCopyTracksDlg::FillTrackList() {
                                       &frame);
     char time[16];
     std::snprintf(time, sizeof time, "%02u:%02u.%02u", min, sec, frame);
-    list.SetItemText(row, kColTime, time);
-    list.SetItemText(row, kColSize, TrackSizeText(length, track.trackMode, mb));
-    list.SetItemText(row, kColType, trackTypeText(track));
-    list.SetItemText(row, kColTitle, title);
+    (void)list.SetItemText(row, kColTime, time);
+    (void)list.SetItemText(row, kColSize, TrackSizeText(length, track.trackMode, mb));
+    (void)list.SetItemText(row, kColType, trackTypeText(track));
+    (void)list.SetItemText(row, kColTitle, title);
   }
 }
 
@@ -478,15 +480,15 @@ void CCopyTracksDlg::OnListDblClk(const ui::NotifyInfo& n) {
     return;
   const bool focused = (list.GetItemState(row, ui::LVIS_FOCUSED) & ui::LVIS_FOCUSED) != 0;
   if (!focused || column < 0) {
-    list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+    (void)list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,  // the row hit
+                            ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
     return;
   }
   // An edit or a copy under way keeps the click from opening another.
   if (column == kColTitle)
     (void)BeginTitleEdit(row);
   else
-    list.SetCheck(row, !list.GetCheck(row));
+    (void)list.SetCheck(row, !list.GetCheck(row));  // the row hit
 }
 
 bool CCopyTracksDlg::BeginTitleEdit(int row) {
@@ -519,7 +521,8 @@ ui::LRESULT CCopyTracksDlg::OnEndTitleEdit(ui::WPARAM, ui::LPARAM) {
   if (!edit || !edit->accepted)
     return 0;
   edit->text.resize(keln::utf8CutLength(edit->text, kTitleKeptChars));
-  ListView(IDC_COPYTRACKS_LIST).SetItemText(edit->row, kColTitle, edit->text);
+  // A row the list lost meanwhile has nothing to show.
+  (void)ListView(IDC_COPYTRACKS_LIST).SetItemText(edit->row, kColTitle, edit->text);
   return 0;
 }
 
@@ -633,7 +636,7 @@ void CCopyTracksDlg::OnTimer(int id) {
   job_.reset();
   TakeResults();
   results_.reset();
-  KillTimer(kStatusTimer);
+  (void)KillTimer(kStatusTimer);  // one that is not running is stopped as well
   Progress(IDC_COPYTRACKS_PROGRESS).SetPos(0);
   EnableForCopy(false);
   if (context_.logLine)

@@ -118,7 +118,7 @@ QPixmap drawDrag(int index) {
 
 ui::ImageList TrackDragImageList() {
   ui::ImageList list;
-  list.Create(kSize, kSize, kTrackDragImageCount);
+  (void)list.Create(kSize, kSize, kTrackDragImageCount);  // refused only for no size
   for (int i = 0; i < kTrackDragImageCount; ++i)
     list.Add(drawDrag(i));
   return list;
@@ -126,7 +126,7 @@ ui::ImageList TrackDragImageList() {
 
 ui::ImageList TrackImageList() {
   ui::ImageList list;
-  list.Create(kSize, kSize, kTrackImageCount);
+  (void)list.Create(kSize, kSize, kTrackImageCount);  // refused only for no size
   for (int i = 0; i < kTrackImageCount; ++i)
     list.Add(draw(i));
   return list;

@@ -135,10 +135,11 @@ CFTPClientDlg::~CFTPClientDlg() {
 bool CFTPClientDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
   QStyle* style = QApplication::style();
-  m_tips.Create(*this);
+  // The dialog's window and the template's buttons.
+  (void)m_tips.Create(*this);
   for (const IconButton& b : kIconButtons) {
     ui::ButtonCtrl(*this, b.id).SetIcon(style->standardIcon(b.icon), false);
-    m_tips.AddTool(b.id, app::UiText(b.tip));
+    (void)m_tips.AddTool(b.id, app::UiText(b.tip));
   }
   ui::ListCtrl queue = ListView(IDC_FTPCLIENT_QUEUE);
   queue.SetImageList(ui::SystemImageList(true), ui::LVSIL_SMALL);
@@ -176,10 +177,10 @@ void CFTPClientDlg::FillQueue() {
                                       {app::FillText(app::UiText(IDS_FTP_NOT_PLAIN_ENTRY), refused),
                                        GetWindowText(), ui::MB_OK | ui::MB_ICONEXCLAMATION});
   ui::ListCtrl list = ListView(IDC_FTPCLIENT_QUEUE);
-  list.DeleteAllItems();
+  (void)list.DeleteAllItems();  // the template's list
   for (size_t i = 0; i < m_queue.size(); ++i) {
     const int row = list.InsertItem(static_cast<int>(i), m_queue[i].name, rowIcon(m_queue[i]));
-    list.SetItemText(row, 1, std::to_string(m_queue[i].size));
+    (void)list.SetItemText(row, 1, std::to_string(m_queue[i].size));  // just inserted
   }
 }
 
@@ -203,8 +204,9 @@ void CFTPClientDlg::InfoBox(const std::string& text) {
 
 void CFTPClientDlg::SetRowStatus(int row, const std::string& text) {
   ui::ListCtrl list = ListView(IDC_FTPCLIENT_QUEUE);
-  list.SetItemText(row, 2, text);
-  list.EnsureVisible(row);
+  // A row of the queue; one gone meanwhile has no status to show.
+  (void)list.SetItemText(row, 2, text);
+  (void)list.EnsureVisible(row);
 }
 
 // A new send starts from empty statuses: a row keeps no "Sent" of an
@@ -212,12 +214,12 @@ void CFTPClientDlg::SetRowStatus(int row, const std::string& text) {
 void CFTPClientDlg::ClearRowStatuses() {
   ui::ListCtrl list = ListView(IDC_FTPCLIENT_QUEUE);
   for (int row = 0; row < list.GetItemCount(); ++row)
-    list.SetItemText(row, 2, "");
+    (void)list.SetItemText(row, 2, "");  // a row of the list
 }
 
 void CFTPClientDlg::OnTimer(int id) {
   if (id == kAutoSendTimer) {
-    KillTimer(kAutoSendTimer);
+    (void)KillTimer(kAutoSendTimer);  // it runs: it just fired
     OnConnect();
     return;
   }
@@ -265,7 +267,7 @@ void CFTPClientDlg::ShowFolder() {
 
 void CFTPClientDlg::ShowListing(const Listing& listing) {
   ui::ListCtrl list = ListView(IDC_FTPCLIENT_SERVER_LIST);
-  list.DeleteAllItems();
+  (void)list.DeleteAllItems();  // the template's list
   m_server.clear();
   if (!listing.result) {
     if (!listing.result.description.empty())
@@ -276,7 +278,8 @@ void CFTPClientDlg::ShowListing(const Listing& listing) {
     m_server.push_back({item.name, item.size, item.folder});
     const int row =
         list.InsertItem(static_cast<int>(m_server.size() - 1), item.name, rowIcon(m_server.back()));
-    list.SetItemText(row, 1, item.sizeKnown ? std::to_string(item.size) : std::string());
+    // The row was just inserted.
+    (void)list.SetItemText(row, 1, item.sizeKnown ? std::to_string(item.size) : std::string());
   }
 }
 

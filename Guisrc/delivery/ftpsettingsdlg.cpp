@@ -119,16 +119,17 @@ bool CFTPSettingsDlg::OnInitDialog() {
 
 void CFTPSettingsDlg::FillList(int select) {
   ui::ListCtrl list = ListView(IDC_FTPSET_PROFILES);
-  list.DeleteAllItems();
+  (void)list.DeleteAllItems();  // the template's list
   for (size_t i = 0; i < m_profiles.size(); ++i)
     list.InsertItem(static_cast<int>(i), m_profiles[i].name);
   // A stored index that names no profile leaves the list without selection.
   if (select < 0 || select >= static_cast<int>(m_profiles.size()))
     return;
   list.SetHotItem(select);
-  list.SetItemState(select, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                    ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
-  list.EnsureVisible(select);
+  // A row of the list, as checked.
+  (void)list.SetItemState(select, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                          ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  (void)list.EnsureVisible(select);
   m_lastSelected = select;
   ShowProfile(select);
 }
@@ -158,7 +159,7 @@ void CFTPSettingsDlg::KeepOneSelected() {
     return;
   }
   if (m_lastSelected >= 0 && m_lastSelected < static_cast<int>(m_profiles.size()))
-    ListView(IDC_FTPSET_PROFILES)
+    (void)ListView(IDC_FTPSET_PROFILES)  // a row of the list, as checked
         .SetItemState(m_lastSelected, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
 }
 

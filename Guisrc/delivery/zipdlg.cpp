@@ -130,7 +130,7 @@ void CZIPDlg::OnTimer(int id) {
 void CZIPDlg::Finish() {
   m_job->Join();
   m_ended = true;
-  KillTimer(kPollTimer);
+  (void)KillTimer(kPollTimer);  // one that is not running is stopped as well
   const app::JobStatus outcome = m_job->Status();
   SetDlgItemText(ui::IDCANCEL, app::UiText(IDS_ZIP_CLOSE));
   SetDlgItemText(IDC_ZIP_COUNT, app::UiText(IDS_ZIP_FINISHED));

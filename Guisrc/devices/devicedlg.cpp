@@ -72,7 +72,8 @@ bool CDeviceDlg::OnInitDialog() {
     for (bool cancelling : {false, true})
       action = std::max(action, metrics.horizontalAdvance(QString::fromStdString(
                                     ActionText(state, 52, cancelling, false))));
-  list.SetColumnWidth(kActionColumn, std::max(kColumns[kActionColumn].width, action + 16));
+  // A column of the template's list.
+  (void)list.SetColumnWidth(kActionColumn, std::max(kColumns[kActionColumn].width, action + 16));
   list_ = std::make_unique<CProgressListCtrl>(list);
   app::OnResize(window(), [this] { FitList(); });
   keys_.Watch(window());
@@ -89,9 +90,10 @@ void CDeviceDlg::FitList() {
   // its own width, so the rows reach across a wide window.
   ui::ListCtrl columns = ListView(IDC_DEVICE_LIST);
   constexpr int kLast = static_cast<int>(std::size(kColumns)) - 1;
-  columns.SetColumnWidth(kLast, ui::LVSCW_AUTOSIZE_USEHEADER);
+  // A column of the template's list.
+  (void)columns.SetColumnWidth(kLast, ui::LVSCW_AUTOSIZE_USEHEADER);
   if (columns.GetColumnWidth(kLast) < kColumns[kLast].width)
-    columns.SetColumnWidth(kLast, kColumns[kLast].width);
+    (void)columns.SetColumnWidth(kLast, kColumns[kLast].width);
   list->update();
 }
 

@@ -20,7 +20,7 @@ class CDeviceDlg : public ui::Dialog {
   ~CDeviceDlg() override;
 
   bool OnInitDialog() override;
-  bool PreTranslateKey(int qtKey) override;
+  [[nodiscard]] bool PreTranslateKey(int qtKey) override;
 
   // Null before the window exists.
   CProgressListCtrl* List() const { return list_.get(); }

@@ -89,7 +89,7 @@ QIcon DeviceImageIcon(int index) {
 
 ui::ImageList DeviceImageList() {
   ui::ImageList list;
-  list.Create(16, 16, kDeviceImageCount);
+  (void)list.Create(16, 16, kDeviceImageCount);  // refused only for no size
   for (int i = 0; i < kDeviceImageCount; ++i)
     list.Add(DeviceImageIcon(i));
   return list;

@@ -222,7 +222,7 @@ void CDeviceManager::SelectRecorderRow(const CRecorder* recorder) {
   if (row < 0 || !list_)
     return;
   // The list holds one selection: it moves to the row.
-  list_->SetItemState(-1, 0, ui::LVIS_SELECTED);
+  (void)list_->SetItemState(-1, 0, ui::LVIS_SELECTED);  // fails only without a list
   list_->SetSelected(row, true);
   list_->SetFocused(row);
 }

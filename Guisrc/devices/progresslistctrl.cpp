@@ -14,25 +14,26 @@ CProgressListCtrl::CProgressListCtrl(const ui::ListCtrl& list) : ui::ListCtrl(li
   if (viewport_)
     viewport_->installEventFilter(this);
   AddNotifyHook(this, [this](ui::NotifyInfo& n) { return Reflect(n); });
-  SetRowSource(&rows_);
+  (void)SetRowSource(&rows_);  // the template's list is owner data
 }
 
 CProgressListCtrl::~CProgressListCtrl() {
   // Qt forgets a filter that is destroyed by itself. The list may outlive
   // this object by a moment; it must not ask a source gone.
   if (exists())
-    SetRowSource(nullptr);
+    (void)SetRowSource(nullptr);  // the template's list is owner data
 }
 
 void CProgressListCtrl::ShowDevices(std::vector<DeviceListSource::Device> devices) {
-  DeleteAllItems();
+  // The template's list is owner data.
+  (void)DeleteAllItems();
   rows_.SetDevices(std::move(devices));
-  RowsReset();
+  (void)RowsReset();
 }
 
 void CProgressListCtrl::ShowRowView(int row, const RowView& view) {
   if (rows_.SetView(row, view))
-    RedrawItems(row, row);
+    (void)RedrawItems(row, row);  // a row the source has
 }
 
 bool CProgressListCtrl::Reflect(ui::NotifyInfo& n) {
@@ -95,11 +96,11 @@ int CProgressListCtrl::GetSelectedIndex() const {
 }
 
 void CProgressListCtrl::SetSelected(int row, bool selected) {
-  SetItemState(row, selected ? ui::LVIS_SELECTED : 0, ui::LVIS_SELECTED);
+  (void)SetItemState(row, selected ? ui::LVIS_SELECTED : 0, ui::LVIS_SELECTED);  // a row gone: none
 }
 
 void CProgressListCtrl::SetFocused(int row) {
-  SetItemState(row, ui::LVIS_FOCUSED, ui::LVIS_FOCUSED);
+  (void)SetItemState(row, ui::LVIS_FOCUSED, ui::LVIS_FOCUSED);  // a row gone: none to focus
 }
 
 int CProgressListCtrl::GetFocusedIndex() const {

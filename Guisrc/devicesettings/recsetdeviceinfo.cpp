@@ -132,7 +132,7 @@ CRecSetDeviceInfo::CRecSetDeviceInfo(const std::string& caption) : app::CKelnPro
 bool CRecSetDeviceInfo::OnInitDialog() {
   ui::ListCtrl list = ListView(IDC_RECINFO_LIST);
   ui::ImageList images;
-  images.Create(16, 16, IMG_IDENTITY + 1);
+  (void)images.Create(16, 16, IMG_IDENTITY + 1);  // refused only for no size
   for (int i = 0; i <= IMG_IDENTITY; ++i)
     images.Add(DrawImage(i));
   list.SetImageList(images, ui::LVSIL_SMALL);

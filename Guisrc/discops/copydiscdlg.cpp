@@ -162,7 +162,7 @@ void drawDisc(QPainter& p, int x, int y, const QColor& colour) {
 // recorders, one to a stack through one recorder.
 ui::ImageList strategyPictures() {
   ui::ImageList list;
-  list.Create(kPictureWidth, kPictureHeight, 3, 0);
+  (void)list.Create(kPictureWidth, kPictureHeight, 3, 0);  // refused only for no size
   const QColor source(40, 110, 200), copy(210, 120, 30);
   for (int picture = 0; picture < 3; ++picture) {
     QPixmap pixmap(kPictureWidth, kPictureHeight);
@@ -245,9 +245,9 @@ CCopyDiscDlg::CCopyDiscDlg(CopyDiscHost& host, CopyDiscMode mode, std::string vo
   for (int code : {ui::NM_CLICK, ui::NM_DBLCLK, ui::NM_RCLICK, ui::NM_RDBLCLK})
     On(code, IDC_COPY_DISC_STRATEGIES, [this] {
       ui::ListCtrl list = ListView(IDC_COPY_DISC_STRATEGIES);
-      if (list.GetSelectedCount() == 0)
-        list.SetItemState(selectedStrategyItem_, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                          ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+      if (list.GetSelectedCount() == 0)  // the row last selected
+        (void)list.SetItemState(selectedStrategyItem_, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                                ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
     });
   On(ui::CBN_SELCHANGE, IDC_COPY_DISC_SOURCE, [this] {
     RefreshSource();
@@ -349,7 +349,7 @@ bool CCopyDiscDlg::OnInitDialog() {
 
 void CCopyDiscDlg::OnShowWindow(bool show) {
   if (show && firstShow_)
-    PostMessage(ui::WM_FIRST_SHOW);
+    (void)PostMessage(ui::WM_FIRST_SHOW);  // the window is showing
 }
 
 void CCopyDiscDlg::Initialise() {
@@ -364,8 +364,9 @@ void CCopyDiscDlg::Initialise() {
     SetStatus("", false);
   firstShow_ = false;
   ui::ListCtrl strategies = ListView(IDC_COPY_DISC_STRATEGIES);
-  strategies.SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                          ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  // The first strategy, if there is one.
+  (void)strategies.SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                                ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
   RestoreChoices();
   GotoDlgCtrl(IDC_COPY_DISC_STRATEGIES);
 }
@@ -385,11 +386,11 @@ std::vector<CopyDevice> CCopyDiscDlg::Devices() const {
 
 void CCopyDiscDlg::FillStrategies() {
   ui::ListCtrl list = ListView(IDC_COPY_DISC_STRATEGIES);
-  list.DeleteAllItems();
+  (void)list.DeleteAllItems();  // the template's list
   for (CopyStrategy s : StrategyItems(mode_, Devices())) {
     const int row = list.GetItemCount();
     list.InsertItem(row, app::UiText(strategyText(s)), static_cast<int>(s));
-    list.SetItemData(row, static_cast<ui::LPARAM>(s));
+    (void)list.SetItemData(row, static_cast<ui::LPARAM>(s));  // just inserted
   }
 }
 
@@ -436,7 +437,7 @@ void CCopyDiscDlg::FillSources() {
 
 void CCopyDiscDlg::FillDestinations() {
   ui::ListCtrl list = ListView(IDC_COPY_DISC_DESTINATIONS);
-  list.DeleteAllItems();
+  (void)list.DeleteAllItems();  // the template's list
   const bool ticks = strategy_ == CopyStrategy::MultipleDevices;
   list.SetExtendedStyle(ticks ? ui::LVS_EX_CHECKBOXES : 0);
   int source = -1;
@@ -448,13 +449,14 @@ void CCopyDiscDlg::FillDestinations() {
   for (const DestinationRow& row : DestinationRows(Devices(), strategy_, source)) {
     CRecorder* r = locked_[static_cast<size_t>(row.device)];
     const int item = list.InsertItem(list.GetItemCount(), RecorderName(r), row.icon);
-    list.SetItemData(item, reinterpret_cast<ui::LPARAM>(r));
+    (void)list.SetItemData(item, reinterpret_cast<ui::LPARAM>(r));  // just inserted
   }
+  // Row 0 is there.
   if (list.GetItemCount() > 0)
-    list.SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+    (void)list.SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                            ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
   if (ticks && locked_.size() == 1 && list.GetItemCount() == 1)
-    list.SetCheck(0, true);
+    (void)list.SetCheck(0, true);
 }
 
 void CCopyDiscDlg::SetStatus(const std::string& text, bool red) {

@@ -99,8 +99,8 @@ void CCopyDiscDlg::RestoreChoices() {
   ui::ListCtrl strategies = ListView(IDC_COPY_DISC_STRATEGIES);
   for (int i = 0; i < strategies.GetItemCount(); ++i)
     if (static_cast<CopyStrategy>(strategies.GetItemData(i)) == kept.strategy)
-      strategies.SetItemState(i, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                              ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+      (void)strategies.SetItemState(i, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,  // a row
+                                    ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
   SetDlgItemText(IDC_COPY_DISC_COPIES, std::to_string(kept.copies));
   testFirst_ = kept.testFirst;
   CheckDlgButton(IDC_COPY_DISC_TEST, testFirst_ ? 1 : 0);
@@ -108,11 +108,12 @@ void CCopyDiscDlg::RestoreChoices() {
   for (int i = 0; i < list.GetItemCount(); ++i) {
     const bool chosen = std::find(kept.destinations.begin(), kept.destinations.end(),
                                   RecorderName(RecorderOfItem(i))) != kept.destinations.end();
+    // A row of the list.
     if (strategy_ == CopyStrategy::MultipleDevices)
-      list.SetCheck(i, chosen);
+      (void)list.SetCheck(i, chosen);
     else if (chosen)
-      list.SetItemState(i, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                        ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+      (void)list.SetItemState(i, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                              ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
   }
 }
 

@@ -135,7 +135,7 @@ bool CCopyMultiDiscDlg::OnInitDialog() {
 void CCopyMultiDiscDlg::OnTimer(int id) {
   if (id != kStartTimer)
     return;
-  KillTimer(kStartTimer);
+  (void)KillTimer(kStartTimer);  // it runs: it just fired
   if (kind_ == MULTICOPY_IMAGE)
     HoldVolumeOpen();
   model_.Begin();
@@ -196,7 +196,7 @@ void CCopyMultiDiscDlg::OnCancel() {
       ui::IDYES) {
     return;
   }
-  KillTimer(kStartTimer);
+  (void)KillTimer(kStartTimer);  // one that is not running is stopped as well
   ReleaseHeld();
   // A cancel while copies are written leaves the volume to those jobs.
   DeleteVolumeWhenIdle();
@@ -217,7 +217,8 @@ void CCopyMultiDiscDlg::OnDeviceJobDone(CRecorder* recorder) {
     if (errorText_[index].empty())
       errorText_[index] = row->ResultText();
   }
-  PostMessage(ui::WM_DEVICE_JOB_DONE, 0, reinterpret_cast<ui::LPARAM>(recorder));
+  // The window is open while it holds the jobs' devices.
+  (void)PostMessage(ui::WM_DEVICE_JOB_DONE, 0, reinterpret_cast<ui::LPARAM>(recorder));
 }
 
 void CCopyMultiDiscDlg::OnJobDone(CRecorder* recorder) {

@@ -150,10 +150,11 @@ bool CDiscInfoAdvDlg::OnInitDialog() {
   app::CKelnDialog::OnInitDialog();
   window()->setWindowIcon(DiscInfoIconOf(DiscInfoIcon::Window));
   isCd_ = disc_ && readState_ == 2 && IsCd(*disc_);
-  tips_.Create(*this);
+  // The dialog's window and the template's buttons.
+  (void)tips_.Create(*this);
   for (const PictureButton& b : kPictureButtons) {
     ui::ButtonCtrl(*this, b.id).SetIcon(DiscInfoIconOf(b.icon));
-    tips_.AddTool(b.id, WithoutAccessKey(app::UiText(b.tip)));
+    (void)tips_.AddTool(b.id, WithoutAccessKey(app::UiText(b.tip)));
   }
   SetSwitchCaptions();
   SetWindowText(app::UiText(IDS_DISC_INFO) + "  " + context_.recorderName);
@@ -205,32 +206,35 @@ void CDiscInfoAdvDlg::SetSwitchCaptions() {
 void CDiscInfoAdvDlg::ResetTree() {
   ui::TreeCtrl tree = Tree(IDC_DISC_INFO_ADV_TREE);
   treeReady_ = false;
-  tree.DeleteAllItems();
+  (void)tree.DeleteAllItems();  // the template's tree
   ui::HTREEITEM device = tree.InsertItem(context_.recorderName, kImageDevice, kImageDevice);
-  tree.SetItemData(device, kTreeDevice);
-  tree.SelectItem(device);
+  // Just inserted; the dialog refuses no selection.
+  (void)tree.SetItemData(device, kTreeDevice);
+  (void)tree.SelectItem(device);
 }
 
 void CDiscInfoAdvDlg::BuildTree() {
   ui::TreeCtrl tree = Tree(IDC_DISC_INFO_ADV_TREE);
-  tree.DeleteAllItems();
+  (void)tree.DeleteAllItems();  // the template's tree
   treeReady_ = true;
   ui::HTREEITEM device = tree.InsertItem(context_.recorderName, kImageDevice, kImageDevice);
-  tree.SetItemData(device, kTreeDevice);
+  (void)tree.SetItemData(device, kTreeDevice);  // just inserted
   ui::HTREEITEM discItem =
       tree.InsertItem(GetDiscMediaDescription(*disc_, true).media, kImageDisc, kImageDisc, device);
-  tree.SetItemData(discItem, kTreeDisc);
+  (void)tree.SetItemData(discItem, kTreeDisc);  // just inserted
   const std::string session = app::UiText(app::IDS_TREE_SESSION);
   for (int n = 1; n <= SessionCount(*disc_); ++n) {
     char label[64];
     std::snprintf(label, sizeof label, "%s %02d", session.c_str(), n);
     ui::HTREEITEM item = tree.InsertItem(label, kImageSession, kImageSession, discItem);
-    tree.SetItemData(item, kTreeSessionBase + n);
+    (void)tree.SetItemData(item, kTreeSessionBase + n);  // just inserted
   }
-  tree.Expand(discItem);
-  tree.Expand(device);
-  tree.SelectItem(nullptr);
-  tree.SelectItem(device);
+  // Items just made (a disc without sessions has nothing to open); the
+  // dialog refuses no selection.
+  (void)tree.Expand(discItem);
+  (void)tree.Expand(device);
+  (void)tree.SelectItem(nullptr);
+  (void)tree.SelectItem(device);
 }
 
 void CDiscInfoAdvDlg::OnTreeSelection() {
@@ -254,11 +258,11 @@ void CDiscInfoAdvDlg::OnTreeSelection() {
 
 void CDiscInfoAdvDlg::SetListMode(ListMode mode) {
   ui::ListCtrl list = ListView(IDC_DISC_INFO_ADV_LIST);
-  list.DeleteAllItems();
+  (void)list.DeleteAllItems();  // the template's list
   if (mode == mode_ && mode != ListMode::Tracks)
     return;
   for (int c = list.GetColumnCount() - 1; c >= 0; --c)
-    list.DeleteColumn(c);
+    (void)list.DeleteColumn(c);  // a column of the list
   const std::vector<ListColumn> columns = ListColumns(mode, isCd_, {isrcOn, cdTextOn});
   for (size_t c = 0; c < columns.size(); ++c)
     list.InsertColumn(static_cast<int>(c), columns[c].text, ui::LVCFMT_LEFT, columns[c].width);
@@ -276,8 +280,9 @@ void CDiscInfoAdvDlg::ShowProperties() {
   const std::vector<PropertyRow> rows = BuildPropertyRows(*disc_, {isrcOn, cdTextOn});
   for (size_t r = 0; r < rows.size(); ++r) {
     const int row = list.InsertItem(static_cast<int>(r), "");
-    list.SetItemText(row, 1, rows[r].label);
-    list.SetItemText(row, 2, rows[r].value);
+    // The row was just inserted.
+    (void)list.SetItemText(row, 1, rows[r].label);
+    (void)list.SetItemText(row, 2, rows[r].value);
   }
 }
 
@@ -288,7 +293,7 @@ void CDiscInfoAdvDlg::ShowSessions() {
   for (size_t r = 0; r < rows.size(); ++r) {
     const int row = list.InsertItem(static_cast<int>(r), rows[r][0], kImageSession);
     for (size_t c = 1; c < rows[r].size(); ++c)
-      list.SetItemText(row, static_cast<int>(c), rows[r][c]);
+      (void)list.SetItemText(row, static_cast<int>(c), rows[r][c]);  // just inserted
   }
 }
 
@@ -298,9 +303,10 @@ void CDiscInfoAdvDlg::ShowTracks(int session) {
   const std::vector<TrackRow> rows = BuildTrackRows(*disc_, session, {isrcOn, cdTextOn});
   for (size_t r = 0; r < rows.size(); ++r) {
     const int row = list.InsertItem(static_cast<int>(r), rows[r].cells[0], rows[r].image);
-    list.SetItemData(row, rows[r].itemData);
+    // The row was just inserted.
+    (void)list.SetItemData(row, rows[r].itemData);
     for (size_t c = 1; c < rows[r].cells.size(); ++c)
-      list.SetItemText(row, static_cast<int>(c), rows[r].cells[c]);
+      (void)list.SetItemText(row, static_cast<int>(c), rows[r].cells[c]);
   }
 }
 
@@ -472,7 +478,7 @@ void CDiscInfoAdvDlg::OnTimer(int id) {
 }
 
 void CDiscInfoAdvDlg::FinishCopy() {
-  KillTimer(kCopyTimer);
+  (void)KillTimer(kCopyTimer);  // one that is not running is stopped as well
   job_->Join();
   lastStatus_ = job_->Status();
   job_.reset();
@@ -494,15 +500,16 @@ void CDiscInfoAdvDlg::OnContextMenu(int ctrlId, QPoint screenPos) {
   if (Copying())
     return;
   ui::Menu menu;
-  menu.CreatePopupMenu();
-  menu.AppendMenu(ui::MF_STRING, res::ID_DISCINFO_REFRESH, app::UiText(IDS_REFRESH_INFO));
-  menu.AppendMenu(ui::MF_STRING, res::ID_DISCINFO_EJECT, app::UiText(IDS_EJECT_TRAY));
-  menu.AppendMenu(ui::MF_STRING, res::ID_DISCINFO_RETRACT, app::UiText(IDS_CLOSE_TRAY));
+  // A popup just made, which takes every item.
+  (void)menu.CreatePopupMenu();
+  (void)menu.AppendMenu(ui::MF_STRING, res::ID_DISCINFO_REFRESH, app::UiText(IDS_REFRESH_INFO));
+  (void)menu.AppendMenu(ui::MF_STRING, res::ID_DISCINFO_EJECT, app::UiText(IDS_EJECT_TRAY));
+  (void)menu.AppendMenu(ui::MF_STRING, res::ID_DISCINFO_RETRACT, app::UiText(IDS_CLOSE_TRAY));
   QPoint at = screenPos;
   if (ctrlId == IDC_DISC_INFO_ADV_LIST) {
     ui::ListCtrl list = ListView(IDC_DISC_INFO_ADV_LIST);
     const bool tracks = mode_ == ListMode::Tracks && list.GetSelectedCount() > 0;
-    menu.AppendMenu(ui::MF_STRING, res::ID_DISCINFO_COPY_TRACK, app::UiText(IDS_COPY_TRACK));
+    (void)menu.AppendMenu(ui::MF_STRING, res::ID_DISCINFO_COPY_TRACK, app::UiText(IDS_COPY_TRACK));
     menu.EnableMenuItem(res::ID_DISCINFO_COPY_TRACK, tracks ? ui::MF_ENABLED : ui::MF_GRAYED);
     if (at == QPoint(-1, -1)) {
       const int row = list.GetSelectionMark();

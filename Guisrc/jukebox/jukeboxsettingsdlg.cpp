@@ -144,7 +144,7 @@ bool CJukeboxSettingsDlg::Load() {
     Spin(id).SetRange(1, max);
     Spin(id).SetPos(value);
   }
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   loaded_ = true;
   UpdateEnabling();
   OnFirstSlotChanged();

@@ -85,7 +85,7 @@ QPixmap draw(int kind) {
 
 ui::ImageList JukeboxImageList() {
   ui::ImageList list;
-  list.Create(16, 16, KIND_COUNT, 1);
+  (void)list.Create(16, 16, KIND_COUNT, 1);  // refused only for no size
   for (int kind = 0; kind < KIND_COUNT; ++kind)
     list.Add(draw(kind));
   return list;
@@ -147,7 +147,7 @@ QWidget* JukeboxTree::Viewport() const {
 
 void JukeboxTree::Clear() {
   EndDrag();
-  tree_.DeleteAllItems();
+  (void)tree_.DeleteAllItems();  // fails only without a tree
 }
 
 void JukeboxTree::Fill(const std::vector<JukeboxItem>& items) {
@@ -158,14 +158,14 @@ void JukeboxTree::Fill(const std::vector<JukeboxItem>& items) {
     const ui::HTREEITEM parent =
         item.parent < 0 ? ui::TVI_ROOT : made[static_cast<size_t>(item.parent)];
     const ui::HTREEITEM h = tree_.InsertItem(item.text, item.kind, item.kind, parent);
-    tree_.SetItemData(h, item.data);
+    (void)tree_.SetItemData(h, item.data);  // just inserted
     made.push_back(h);
   }
   for (int kind : {KIND_ROOT, KIND_DRIVE_GROUP, KIND_SLOT_GROUP})
     if (ui::HTREEITEM h = FindGroup(kind))
-      tree_.Expand(h, ui::TVE_EXPAND);
+      (void)tree_.Expand(h, ui::TVE_EXPAND);  // an empty group has nothing to open
   if (ui::HTREEITEM root = tree_.GetRootItem())
-    tree_.EnsureVisible(root);
+    (void)tree_.EnsureVisible(root);  // an item of the tree
 }
 
 int JukeboxTree::KindOf(ui::HTREEITEM item) const {
@@ -245,9 +245,10 @@ void JukeboxTree::DragTo(QPoint point) {
   } else {
     target = tree_.HitTest(point);
   }
-  tree_.SelectDropTarget(target);
+  // An item of the tree, or none.
+  (void)tree_.SelectDropTarget(target);
   if (target)
-    tree_.EnsureVisible(target);
+    (void)tree_.EnsureVisible(target);
   const Qt::CursorShape shape =
       target && ShowsNoDropCursor(KindOf(target)) ? Qt::ForbiddenCursor : Qt::ArrowCursor;
   if (shape != cursor_ || !cursorSet_) {
@@ -268,14 +269,14 @@ void JukeboxTree::Drop() {
   EndDrag();
   if (accepted && onMove_) {
     if (ui::HTREEITEM root = tree_.GetRootItem())
-      tree_.EnsureVisible(root);
+      (void)tree_.EnsureVisible(root);  // an item of the tree
     onMove_(source, element);
   }
 }
 
 void JukeboxTree::EndDrag() {
   if (source_ && tree_.widget())
-    tree_.SelectDropTarget(nullptr);
+    (void)tree_.SelectDropTarget(nullptr);  // fails only without a tree
   source_ = nullptr;
   if (cursorSet_) {
     if (QWidget* viewport = Viewport())
@@ -331,7 +332,7 @@ void JukeboxTree::LoadDiscIntoSelection() {
   if (!OffersLoadDisc(KindOf(selected)) || !onMove_)
     return;
   if (ui::HTREEITEM root = tree_.GetRootItem())
-    tree_.EnsureVisible(root);
+    (void)tree_.EnsureVisible(root);  // an item of the tree
   onMove_(kMailboxElement, DataOf(selected));
 }
 

@@ -57,7 +57,7 @@ class AspiDevice {
   // Claims the block node exclusively until release(); true when it is
   // claimed (also when it was already), else false with the reason. A device
   // without a block node has nothing to claim: true.
-  bool claim(std::string* reason);
+  [[nodiscard]] bool claim(std::string* reason);
   void release();
 
  private:
@@ -73,7 +73,7 @@ class AspiDevice {
   // Whose turn it is at the request: a command waits for its turn at most
   // the caller's wait. (A timed mutex would do, but its timed lock is one the
   // thread checker cannot follow.)
-  bool takeTurn(std::chrono::milliseconds wait);
+  [[nodiscard]] bool takeTurn(std::chrono::milliseconds wait);
   void endTurn();
   uint8_t runRequest(SRB_ExecSCSICmd* srb, int direction);
 

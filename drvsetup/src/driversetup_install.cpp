@@ -49,15 +49,19 @@ int DriverSetup::install(const Request& request, bool maintenance) {
   if (!maintenance && recorded &&
       !m_registry.value(RegistryView::Native64, record, kCountedValue)) {
     SharedReferences(m_registry, m_env.root / kSystemFolder, m_env.root / kSystemFolder32).add();
-    m_registry.setValue(RegistryView::Native64, record, kCountedValue, RegistryValue::dword(1));
+    // Not reported, as the counts are not: the installation stands either way.
+    (void)m_registry.setValue(RegistryView::Native64, record, kCountedValue,
+                              RegistryValue::dword(1));
   }
 
+  // False also for a class that has no filter list: nothing to remove. A
+  // list that could not be written back leaves the installation standing.
   if (!request.cdrom)
-    removeUpperFilter(m_registry, DeviceClass::CdRom);
+    (void)removeUpperFilter(m_registry, DeviceClass::CdRom);
   if (!request.tape)
-    removeUpperFilter(m_registry, DeviceClass::Tape);
+    (void)removeUpperFilter(m_registry, DeviceClass::Tape);
   if (!request.changer)
-    removeUpperFilter(m_registry, DeviceClass::MediumChanger);
+    (void)removeUpperFilter(m_registry, DeviceClass::MediumChanger);
   return restart ? kExitRestart : kExitSuccess;
 }
 

@@ -74,7 +74,8 @@ int DriverSetup::uninstall(const Request& request) {
 
   // Gone with its counts, so a second UNINSTALL of the application changes
   // nothing of the others'.
-  m_registry.deleteKey(RegistryView::Native64, record);
+  // A record that stays is not reported: the packages are gone either way.
+  (void)m_registry.deleteKey(RegistryView::Native64, record);
 
   debugBox(request, restart ? "A reboot is required" : "A reboot is not required");
   return restart ? kExitRestart : kExitSuccess;

@@ -26,8 +26,10 @@ void SharedReferences::add() {
     // A count that is not a number counts as absent.
     const auto old = m_registry.value(c.view, c.key, c.name);
     const uint32_t count = old && old->asDword() ? *old->asDword() : 0;
-    m_registry.setValue(c.view, c.key, c.name,
-                        RegistryValue::dword(count == UINT32_MAX ? count : count + 1));
+    // A count that cannot be written is not reported: the installation
+    // stands, and the value is then simply absent or as it was.
+    (void)m_registry.setValue(c.view, c.key, c.name,
+                              RegistryValue::dword(count == UINT32_MAX ? count : count + 1));
   }
 }
 
@@ -37,10 +39,11 @@ void SharedReferences::release() {
     if (!old)
       continue;
     const uint32_t count = old->asDword().value_or(0);
+    // As add(): a count that cannot be changed is not reported.
     if (count <= 1)
-      m_registry.deleteValue(c.view, c.key, c.name);
+      (void)m_registry.deleteValue(c.view, c.key, c.name);
     else
-      m_registry.setValue(c.view, c.key, c.name, RegistryValue::dword(count - 1));
+      (void)m_registry.setValue(c.view, c.key, c.name, RegistryValue::dword(count - 1));
   }
 }
 

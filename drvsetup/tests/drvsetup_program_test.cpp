@@ -97,8 +97,8 @@ class DrvSetupProgram : public ::testing::Test {
 
   void setFilters(DeviceClass deviceClass, const std::vector<std::string>& entries) {
     RegistryStore r = registry();
-    r.setValue(RegistryView::Native64, deviceClassKey(deviceClass), "UpperFilters",
-               {RegistryType::MultiString, joinMultiString(entries)});
+    EXPECT_TRUE(r.setValue(RegistryView::Native64, deviceClassKey(deviceClass), "UpperFilters",
+                           {RegistryType::MultiString, joinMultiString(entries)}));
   }
   std::vector<std::string> filters(DeviceClass deviceClass) const {
     const auto v =
@@ -219,8 +219,8 @@ TEST_F(DrvSetupProgram, ARecordPointingOutsideTheStoreRemovesNothing) {
   ASSERT_EQ(run({"INSTALL", kAppA, "App A", "/S"}).exitCode, 1);
   const fs::path victim = programFolder / "KelnAspiWDM.inf";
   const std::string record = std::string("SOFTWARE\\Keln Software\\DIFx\\") + kAppA;
-  registry().setValue(RegistryView::Native64, record, "Path",
-                      RegistryValue::string(victim.string()));
+  EXPECT_TRUE(registry().setValue(RegistryView::Native64, record, "Path",
+                                  RegistryValue::string(victim.string())));
   const auto result = run({"UNINSTALL", kAppA, "App A", "/D"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, std::string(kBanner) + "ERROR 57\n");

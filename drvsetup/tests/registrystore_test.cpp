@@ -41,8 +41,8 @@ TEST(RegistryStore, KeysAndValuesCompareWithoutCase) {
 
 TEST(RegistryStore, DeletingAKeyDeletesItsSubkeysOnly) {
   RegistryStore registry(keln::test::freshFolder("registry"));
-  registry.setValue(k64, "A\\B\\C", "v", RegistryValue::dword(1));
-  registry.setValue(k64, "A\\BB", "v", RegistryValue::dword(2));
+  EXPECT_TRUE(registry.setValue(k64, "A\\B\\C", "v", RegistryValue::dword(1)));
+  EXPECT_TRUE(registry.setValue(k64, "A\\BB", "v", RegistryValue::dword(2)));
   ASSERT_TRUE(registry.deleteKey(k64, "a\\b"));
   EXPECT_FALSE(registry.keyExists(k64, "A\\B"));
   EXPECT_FALSE(registry.keyExists(k64, "A\\B\\C"));

@@ -54,10 +54,10 @@ TEST(UpperFilters, OnlyTheFilterDriverLeavesOnlyTheClassAsked) {
   const auto cdrom = deviceClassKey(DeviceClass::CdRom);
   const auto tape = deviceClassKey(DeviceClass::Tape);
   const std::string filters("x\0KelnAspiWDM\0kelnaspiwdm\0y\0KelnAspiWDM\0\0", 41);
-  registry.setValue(RegistryView::Native64, cdrom, "UpperFilters",
-                    {RegistryType::MultiString, filters});
-  registry.setValue(RegistryView::Native64, tape, "UpperFilters",
-                    {RegistryType::MultiString, filters});
+  EXPECT_TRUE(registry.setValue(RegistryView::Native64, cdrom, "UpperFilters",
+                                {RegistryType::MultiString, filters}));
+  EXPECT_TRUE(registry.setValue(RegistryView::Native64, tape, "UpperFilters",
+                                {RegistryType::MultiString, filters}));
 
   EXPECT_TRUE(removeUpperFilter(registry, DeviceClass::CdRom));
   const auto kept = registry.value(RegistryView::Native64, cdrom, "upperfilters");
@@ -71,8 +71,8 @@ TEST(UpperFilters, OnlyTheFilterDriverLeavesOnlyTheClassAsked) {
       registry.keyExists(RegistryView::Native64, deviceClassKey(DeviceClass::MediumChanger)));
 
   // A list without its terminators loses the filter all the same.
-  registry.setValue(RegistryView::Native64, tape, "UpperFilters",
-                    {RegistryType::MultiString, std::string("a\0KelnAspiWDM", 13)});
+  EXPECT_TRUE(registry.setValue(RegistryView::Native64, tape, "UpperFilters",
+                                {RegistryType::MultiString, std::string("a\0KelnAspiWDM", 13)}));
   EXPECT_TRUE(removeUpperFilter(registry, DeviceClass::Tape));
   EXPECT_EQ(registry.value(RegistryView::Native64, tape, "UpperFilters")->data,
             std::string("a\0\0", 3));

@@ -17,6 +17,6 @@ void setNotStarted(TKError_t* err);
 
 // Copies text and its terminator into dst when it fits dstSize; otherwise
 // false and dst untouched.
-bool copyText(std::string_view text, char* dst, size_t dstSize);
+[[nodiscard]] bool copyText(std::string_view text, char* dst, size_t dstSize);
 
 }  // namespace kelnapi

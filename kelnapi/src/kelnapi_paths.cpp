@@ -44,8 +44,8 @@ int CKELNApi::mf_SplitPath(const char* path, char* folder, size_t folderSize, ch
   if (!folder || !name || folderPart.size() >= folderSize || namePart.size() >= nameSize) {
     return 0;
   }
-  kelnapi::copyText(folderPart, folder, folderSize);
-  kelnapi::copyText(namePart, name, nameSize);
+  (void)kelnapi::copyText(folderPart, folder, folderSize);  // both sizes checked just above
+  (void)kelnapi::copyText(namePart, name, nameSize);
   return 1;
 }
 
@@ -55,7 +55,7 @@ int CKELNApi::mf_GetFileExtension(const char* path, char* ext, size_t extSize) {
     return 0;
   const size_t dot = kelnapi::extensionStart(text);
   if (dot == std::string_view::npos) {
-    kelnapi::copyText("", ext, extSize);
+    (void)kelnapi::copyText("", ext, extSize);  // no room for it: the 0 says there is none
     return 0;
   }
   return kelnapi::copyText(text.substr(dot), ext, extSize) ? 1 : 0;

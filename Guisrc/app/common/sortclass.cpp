@@ -123,7 +123,7 @@ CSortClass::CSortClass(const ui::ListCtrl& list, int column) : list_(list) {
   for (int row = 0; row < rows; ++row) {
     records_.push_back(std::make_unique<SortRecord>(
         SortRecord{list_.GetItemData(row), list_.GetItemText(row, column), {}}));
-    list_.SetItemData(row, reinterpret_cast<ui::LPARAM>(records_.back().get()));
+    (void)list_.SetItemData(row, reinterpret_cast<ui::LPARAM>(records_.back().get()));  // a row
   }
 }
 
@@ -132,14 +132,15 @@ CSortClass::~CSortClass() {
   for (int row = 0; row < rows; ++row) {
     const auto* record = reinterpret_cast<const SortRecord*>(list_.GetItemData(row));
     if (record)
-      list_.SetItemData(row, record->data);
+      (void)list_.SetItemData(row, record->data);  // a row of the list
   }
 }
 
 void CSortClass::Sort(bool ascending, int type) {
   for (const std::unique_ptr<SortRecord>& r : records_)
     r->key = MakeKey(r->text, type);
-  list_.SortItems(&CSortClass::Compare, ascending ? type : -type);
+  // A list that holds its own rows (it kept their data above) always sorts.
+  (void)list_.SortItems(&CSortClass::Compare, ascending ? type : -type);
 }
 
 int CSortClass::Compare(ui::LPARAM record1, ui::LPARAM record2, ui::LPARAM param) {

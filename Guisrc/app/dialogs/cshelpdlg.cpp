@@ -94,7 +94,7 @@ void CCsHelpDlg::ShowHelpText(const std::string& text, int x, int y) {
   MoveDlgItem(IDC_CSHELP_TEXT, rect(place_.label));
   MoveDlgItem(IDC_CSHELP_FRAME, rect(place_.frame));
   text_ = wrapped.text;
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   ShowWindow(true);
 }
 

@@ -32,7 +32,7 @@ class CCsHelpDlg : public ui::Dialog {
   void OnLButtonDown(QPoint screenPos) override;
   void OnCancel() override;  // deactivation: Qt closes a popup on an outside click
   void OnOK() override {}
-  bool PreTranslateKey(int qtKey) override;
+  [[nodiscard]] bool PreTranslateKey(int qtKey) override;
 
  private:
   void Close();

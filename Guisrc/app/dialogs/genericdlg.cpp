@@ -152,7 +152,8 @@ void CGenericDlg::OnButton(int index) {
       return;  // the dialog stays open and says nothing
     }
   } else if (index == 0 && kind_ != kQuestionYesNo && kind_ != kFreeButtons) {
-    UpdateData(true);  // the entry text is taken first
+    if (!UpdateData(true))  // the entry text is taken first
+      return;
   }
   EndDialog(GenericButtonEndCode(kind_, index));
 }

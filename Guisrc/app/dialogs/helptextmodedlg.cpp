@@ -32,19 +32,19 @@ CHelpTextModeDlg::CHelpTextModeDlg(ui::Wnd* parent) : ui::Dialog(IDD, parent) {
   On(ui::BN_CLICKED, IDC_HELPMODE_CHANGE, [this] {
     change_ = IsDlgButtonChecked(IDC_HELPMODE_CHANGE);
     show_ = change_ ? 0 : 1;
-    UpdateData(false);
+    (void)UpdateData(false);  // filling the controls refuses nothing
   });
   On(ui::BN_CLICKED, IDC_HELPMODE_SHOW, [this] {
     show_ = IsDlgButtonChecked(IDC_HELPMODE_SHOW);
     change_ = show_ ? 0 : 1;
-    UpdateData(false);
+    (void)UpdateData(false);  // filling the controls refuses nothing
   });
 }
 
 bool CHelpTextModeDlg::OnInitDialog() {
   show_ = 1;
   change_ = 0;
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   return true;
 }
 

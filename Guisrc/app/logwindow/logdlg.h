@@ -18,7 +18,7 @@ class CLogDlg : public ui::Dialog {
   explicit CLogDlg(ui::Wnd* parent = nullptr);
 
   bool OnInitDialog() override;
-  bool PreTranslateKey(int qtKey) override;
+  [[nodiscard]] bool PreTranslateKey(int qtKey) override;
 
   QListWidget* ListBox() const;
   void SetAccelerators(DialogKeyFilter::Accelerators accel) {

@@ -83,7 +83,7 @@ void CBusyDlg::SetAnimation(const std::string& clip) {
   ui::AnimateCtrl a = Animation(IDC_BUSY_ANIMATE);
   // A clip that cannot be read leaves the control empty; the window works on.
   if (a.Open(ui::ProgramFile(clip).string()))
-    a.Play(0, -1, -1);
+    (void)a.Play(0, -1, -1);  // the clip just opened
 }
 
 void CBusyDlg::Refresh() {

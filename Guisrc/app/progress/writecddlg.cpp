@@ -122,7 +122,7 @@ void CWriteCDDlg::SetAnimation(const std::string& clip) {
   ui::AnimateCtrl a = Animation(IDC_WRITECD_ANIMATE);
   a.Close();
   if (a.Open(ui::ProgramFile(clip).string()))
-    a.Play(0, -1, -1);
+    (void)a.Play(0, -1, -1);  // the clip just opened
 }
 
 LRESULT CWriteCDDlg::OnAnimationCode(WPARAM code, LPARAM) {
@@ -133,11 +133,12 @@ LRESULT CWriteCDDlg::OnAnimationCode(WPARAM code, LPARAM) {
 
 LRESULT CWriteCDDlg::OnAnimationRun(WPARAM, LPARAM run) {
   ui::AnimateCtrl a = Animation(IDC_WRITECD_ANIMATE);
+  // A control whose clip could not be read stays empty, as SetAnimation left it.
   if (run == 0) {
-    a.Play(0, -1, -1);
+    (void)a.Play(0, -1, -1);
   } else {
-    a.Stop();
-    a.Play(0, 0, 1);  // shows the first frame
+    (void)a.Stop();
+    (void)a.Play(0, 0, 1);  // shows the first frame
   }
   return 0;
 }

@@ -74,11 +74,11 @@ CDirSelectionDlg::~CDirSelectionDlg() = default;
 bool CDirSelectionDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
   tree_ = std::make_unique<keln::controls::ShellFolderTree>(Tree(IDC_DIRSEL_TREE));
-  tree_->SetRoot("/");
+  (void)tree_->SetRoot("/");  // the root folder is always there
   std::string start = initialDir_;
   if (start.empty() || !tree_->SelectPath(start)) {
     if (std::optional<std::filesystem::path> home = keln::win::homeFolder())
-      tree_->SelectPath(home->string());
+      (void)tree_->SelectPath(home->string());  // a home that is gone leaves none chosen
   }
   SetDlgItemText(IDC_DIRSEL_PROMPT, prompt_);
   SetWindowText(caption_);
@@ -132,7 +132,7 @@ void CDirSelectionDlg::OnNewFolder() {
   if (made.empty())
     return;
   tree_->RefreshFolder(parent);
-  tree_->SelectPath(made);
+  (void)tree_->SelectPath(made);  // the folder just made, shown by the refresh
 }
 
 }  // namespace app

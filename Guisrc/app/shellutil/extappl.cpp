@@ -103,7 +103,7 @@ void CExtAppl::OnTimer(int id) {
   if (id != 1 || !process_ || process_->state() != QProcess::NotRunning)
     return;
   finished_ = true;
-  KillTimer(1);
+  (void)KillTimer(1);  // it runs: it just fired
   NotifyOwner();
 }
 

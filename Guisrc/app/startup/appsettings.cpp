@@ -11,8 +11,10 @@ AppSettings::AppSettings() : m_profile(std::make_unique<keln::win::ProfileFile>(
 void AppSettings::load(const std::filesystem::path& programFolder, const SystemFolders& folders) {
   m_location = SettleSettingsFolder(folders.appData(true), programFolder);
   m_profile = std::make_unique<keln::win::ProfileFile>(m_location.file);
+  // A file that cannot be read refuses the save below, which notes it for
+  // the user with the reason.
   if (persistent())
-    m_profile->load();
+    (void)m_profile->load();
   (void)LoadGuiSettings(*m_profile, &m_record);  // a whole record: every key is read
   // A language whose modules are not installed gives English for this
   // session; the record, and so the file, keep the language the user chose.

@@ -355,7 +355,7 @@ TEST_F(ConversionWindow, ARunShowsEachFileAndClearStatesBlanksThem) {
 
   // Play converted is offered on the converted row until the states go.
   app::testing::RecordingDesktopOpener opener;
-  list_->SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  EXPECT_TRUE(list_->SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
   list_->SetSelectionMark(0);
   services_.menus.choices = {res::ID_AUDCONV_PLAY_CONVERTED};
   const QPoint row0(-1, -1);  // from the keyboard: at the marked row
@@ -613,7 +613,7 @@ TEST(AudioDoc, TrackListFileAndProjectFlags) {
   for (int c = 0; c < 5; ++c)
     list.InsertColumn(c, "c");
   list.InsertItem(0, "one");
-  list.SetItemText(0, 4, "/music/one.wav");
+  EXPECT_TRUE(list.SetItemText(0, 4, "/music/one.wav"));
   list.InsertItem(1, "two");  // an empty fifth column
 
   Host host;

@@ -141,7 +141,7 @@ TEST_F(CopyTracksDlgTest, LooksUpTitlesAndCopiesTheCheckedTracks) {
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"Uno", "Dos"}));
     EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ALBUM), "Second");
 
-    d.ListView(IDC_COPYTRACKS_LIST).SetCheck(0, false);
+    EXPECT_TRUE(d.ListView(IDC_COPYTRACKS_LIST).SetCheck(0, false));
     d.ClickDlgButton(IDC_COPYTRACKS_COPY);
     EXPECT_TRUE(dlg.Copying());
     d.ClickDlgButton(ui::IDOK);
@@ -176,7 +176,7 @@ TEST_F(CopyTracksDlgTest, TitlesOutsideLatin1ReachTheFileNamesAndTagsWhole) {
   ui_.modal.any = [&](ui::Dialog& d) {
     FinishLookup(dlg);
     EXPECT_EQ(Titles(d), (std::vector<std::string>{tokyo, "Zwei"}));
-    d.ListView(IDC_COPYTRACKS_LIST).SetCheck(1, false);
+    EXPECT_TRUE(d.ListView(IDC_COPYTRACKS_LIST).SetCheck(1, false));
     d.ClickDlgButton(IDC_COPYTRACKS_COPY);
     while (dlg.Copying()) {
       dlg.OnTimer(20);
@@ -566,8 +566,8 @@ TEST_F(CopyTracksDlgTest, CellsShowTheTrackAndADoubleClickEditsTheTitleOrTheChec
     };
     // A double click on a row without the focus focuses it; on the focused
     // row it acts on the cell.
-    list.SetItemState(0, ui::LVIS_FOCUSED | ui::LVIS_SELECTED,
-                      ui::LVIS_FOCUSED | ui::LVIS_SELECTED);
+    EXPECT_TRUE(list.SetItemState(0, ui::LVIS_FOCUSED | ui::LVIS_SELECTED,
+                                  ui::LVIS_FOCUSED | ui::LVIS_SELECTED));
     doubleClick(1, 1);
     EXPECT_TRUE(list.GetCheck(1));
     EXPECT_TRUE(list.GetItemState(1, ui::LVIS_FOCUSED) & ui::LVIS_FOCUSED);
@@ -705,7 +705,7 @@ TEST_F(CopyTracksDlgTest, NoWayOutClosesWhileACopyRunsAndTheDialogEndsItsCopyWhe
   auto dlg = std::make_unique<CCopyTracksDlg>(*disc_, context);
   ui_.modal.any = [&](ui::Dialog& d) {
     // Only the second track: the status names the disc's track.
-    d.ListView(IDC_COPYTRACKS_LIST).SetCheck(0, false);
+    EXPECT_TRUE(d.ListView(IDC_COPYTRACKS_LIST).SetCheck(0, false));
     d.ClickDlgButton(IDC_COPYTRACKS_COPY);
     started.wait();
     ASSERT_TRUE(dlg->Copying());
@@ -779,7 +779,7 @@ TEST_F(CopyTracksDlgTest, AFileOfTheSameNameIsReplacedOnlyWhenTheSettingSaysSo) 
     context.logLine = [&](const std::string& line) { log.push_back(line); };
     CCopyTracksDlg dlg(*disc_, context);
     ui_.modal.any = [&](ui::Dialog& d) {
-      d.ListView(IDC_COPYTRACKS_LIST).SetCheck(1, false);
+      EXPECT_TRUE(d.ListView(IDC_COPYTRACKS_LIST).SetCheck(1, false));
       d.ClickDlgButton(IDC_COPYTRACKS_COPY);
       while (dlg.Copying()) {
         dlg.OnTimer(20);

@@ -158,7 +158,7 @@ void CAudioEditorFrameWnd::Build(QWidget* owner) {
   w->setMinimumSize(40, 100);
   BuildMenus();
   BuildBars(w, router_);
-  view_->Create(w, ui::CreateContext{});
+  (void)view_->Create(w, ui::CreateContext{});  // the editor's view always makes its widget
   w->setCentralWidget(view_->GetSafeHwnd());
   view_->SendInitialUpdate();
   if (owner)

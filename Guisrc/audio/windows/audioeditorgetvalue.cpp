@@ -74,7 +74,7 @@ bool CAudioEditorGetValue::OnInitDialog() {
     ui::UpDownCtrl spin = Spin(kRowIds[i].spin);
     spin.SetRange(r.minimum, r.maximum);
     spin.SetPos(r.value);
-    spin.SetAccel({{1, static_cast<ui::UINT>(std::max(r.step, 1))}});
+    (void)spin.SetAccel({{1, static_cast<ui::UINT>(std::max(r.step, 1))}});  // the template's
   }
   return true;
 }

@@ -286,7 +286,7 @@ QImage EditorToolbarStrip() {
 
 ui::ImageList EditorToolbarImages() {
   ui::ImageList list;
-  list.Create(EditorToolbarStrip(), kSize, 1, kEditorToolbarMask);
+  (void)list.Create(EditorToolbarStrip(), kSize, 1, kEditorToolbarMask);  // a strip drawn here
   return list;
 }
 

@@ -128,7 +128,7 @@ QWidget* CViewAudioEditor::CreateViewWidget(QWidget* parent) {
   };
   waveform_->onDeleteKey = [this] {
     if (frame_)
-      frame_->Router().Dispatch(res::ID_AE_EDIT_DELETE);
+      (void)frame_->Router().Dispatch(res::ID_AE_EDIT_DELETE);  // a refusal goes to its handler
   };
   progress_ = new QProgressBar(central);
   progress_->setRange(0, 100);

@@ -254,7 +254,7 @@ void CWavePlayer::Refresh() {
 }
 
 void CWavePlayer::OnDestroy() {
-  KillTimer(kTimer);
+  (void)KillTimer(kTimer);  // one that is not running is stopped as well
   // The device stops here, before the window it reports to goes.
   model_.reset();
 }

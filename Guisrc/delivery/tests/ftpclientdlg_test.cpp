@@ -260,7 +260,7 @@ TEST_F(FtpClientDlgTest, CancelInTheMiddleOfAFileEndsCanceled) {
     // reaches the second file.
     ui::ListCtrl queue = d.ListView(IDC_FTPCLIENT_QUEUE);
     ASSERT_EQ(queue.GetItemText(1, 0), "PQDESCR");
-    queue.SetItemText(1, 2, "Sent");
+    EXPECT_TRUE(queue.SetItemText(1, 2, "Sent"));
     d.ClickDlgButton(IDC_FTPCLIENT_SEND);
     reached.wait();
     ASSERT_TRUE(services.timers.Fire(d, CFTPClientDlg::kUpdateTimer));
@@ -316,14 +316,14 @@ TEST_F(FtpClientDlgTest, DeleteOnTheServerIsConfirmedFirst) {
     settle(d);
     ui::ListCtrl list = d.ListView(IDC_FTPCLIENT_SERVER_LIST);
     ASSERT_EQ(list.GetItemCount(), 1);
-    list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+    EXPECT_TRUE(list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
     services.boxes.answers.push_back(ui::IDNO);
     d.ClickDlgButton(IDC_FTPCLIENT_DELETE);
     ASSERT_EQ(services.boxes.shown.size(), 1u);
     EXPECT_EQ(services.boxes.shown[0].text,
               "Do you want to delete from the host computer:\nkeep.bin");
     EXPECT_TRUE(fs::exists(server.Home() / "keep.bin"));
-    list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+    EXPECT_TRUE(list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
     services.boxes.answers.push_back(ui::IDYES);
     d.ClickDlgButton(IDC_FTPCLIENT_DELETE);
     settle(d);
@@ -383,7 +383,7 @@ TEST_F(FtpClientDlgTest, RenameAsksEachChosenFilesNewName) {
     ui::ListCtrl list = d.ListView(IDC_FTPCLIENT_SERVER_LIST);
     ASSERT_EQ(list.GetItemCount(), 3);
     for (int row = 0; row < 3; ++row)
-      list.SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+      EXPECT_TRUE(list.SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
     d.ClickDlgButton(IDC_FTPCLIENT_RENAME);
     settle(d);
     EXPECT_EQ(d.ListView(IDC_FTPCLIENT_SERVER_LIST).GetItemCount(), 3);

@@ -46,7 +46,8 @@ class FtpSettingsDlgTest : public testing::Test {
   }
 
   static void select(ui::Dialog& d, int row) {
-    d.ListView(IDC_FTPSET_PROFILES).SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+    EXPECT_TRUE(
+        d.ListView(IDC_FTPSET_PROFILES).SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
   }
 
   fs::path file = keln::test::freshFolder("ftpsettings") / "kelnftp.dat";

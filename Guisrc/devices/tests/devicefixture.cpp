@@ -55,7 +55,7 @@ NotifyWindow::NotifyWindow() {
 }
 
 void NotifyWindow::OnDeviceJobDone(CRecorder* recorder) {
-  PostMessage(ui::WM_DEVICE_JOB_DONE, 0, reinterpret_cast<ui::LPARAM>(recorder));
+  EXPECT_TRUE(PostMessage(ui::WM_DEVICE_JOB_DONE, 0, reinterpret_cast<ui::LPARAM>(recorder)));
 }
 
 void DeviceTableTest::SetUp() {

@@ -219,7 +219,7 @@ TEST_F(DeviceWindowTest, CutOffCellsShowWholeAsTips) {
   table_->Row(0).SetResultText("a last action result far longer than its column is wide, and more");
   table_->Row(1).SetResultText("");
   table_->UpdateDeviceRows();
-  list->SetColumnWidth(6, 60);
+  EXPECT_TRUE(list->SetColumnWidth(6, 60));
   auto tipAt = [&](int row, int col) {
     const QPoint at = list->GetSubItemRect(row, col).center();
     QHelpEvent help(QEvent::ToolTip, at, list->ClientToScreen(at));

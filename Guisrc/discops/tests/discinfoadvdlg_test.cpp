@@ -88,7 +88,7 @@ class DiscInfoDlgTest : public ::testing::Test {
   static void SelectRows(ui::Dialog& d, std::initializer_list<int> rows) {
     ui::ListCtrl list = d.ListView(IDC_DISC_INFO_ADV_LIST);
     for (int row : rows)
-      list.SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+      EXPECT_TRUE(list.SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
   }
   static void RunCopy(CDiscInfoAdvDlg& dlg) {
     while (dlg.Copying()) {
@@ -124,11 +124,11 @@ TEST_F(DiscInfoDlgTest, TreeChoosesPropertiesSessionsAndTracks) {
     EXPECT_TRUE(d.IsDlgItemEnabled(IDC_DISC_INFO_ADV_ERASE)) << "an erasable disc with data";
     EXPECT_FALSE(d.IsDlgItemEnabled(IDC_DISC_INFO_ADV_COPY));
 
-    tree.SelectItem(Item(d, kTreeDisc));
+    EXPECT_TRUE(tree.SelectItem(Item(d, kTreeDisc)));
     EXPECT_EQ(dlg.Mode(), ListMode::Sessions);
     EXPECT_EQ(Column(d, 0), (std::vector<std::string>{"01", "02", "03 [Unfinished]"}));
 
-    tree.SelectItem(Item(d, kTreeSessionBase + 2));
+    EXPECT_TRUE(tree.SelectItem(Item(d, kTreeSessionBase + 2)));
     EXPECT_EQ(dlg.Mode(), ListMode::Tracks);
     EXPECT_EQ(Column(d, 0), (std::vector<std::string>{"03", "04"}));
     EXPECT_EQ(d.ListView(IDC_DISC_INFO_ADV_LIST).GetItemData(1), 304);
@@ -137,7 +137,7 @@ TEST_F(DiscInfoDlgTest, TreeChoosesPropertiesSessionsAndTracks) {
     EXPECT_TRUE(d.IsDlgItemEnabled(IDC_DISC_INFO_ADV_COPY));
     EXPECT_TRUE(d.IsDlgItemEnabled(IDC_DISC_INFO_ADV_APPEND)) << "the disc is appendable";
 
-    tree.SelectItem(Item(d, kTreeSessionBase + 3));
+    EXPECT_TRUE(tree.SelectItem(Item(d, kTreeSessionBase + 3)));
     EXPECT_EQ(d.ListView(IDC_DISC_INFO_ADV_LIST).GetItemCount(), 0) << "unfinished session";
     EXPECT_FALSE(d.IsDlgItemEnabled(IDC_DISC_INFO_ADV_COPY));
     d.ClickDlgButton(ui::IDOK);
@@ -185,7 +185,7 @@ TEST_F(DiscInfoDlgTest, PicturesTipsAndSizeFollowTheWindow) {
     int image = -1, selected = -1;
     ASSERT_TRUE(tree.GetItemImage(Item(d, kTreeSessionBase + 1), image, selected));
     EXPECT_EQ(image, kImageSession);
-    tree.SelectItem(Item(d, kTreeSessionBase + 2));
+    EXPECT_TRUE(tree.SelectItem(Item(d, kTreeSessionBase + 2)));
     for (int row = 0; row < list.GetItemCount(); ++row)
       EXPECT_EQ(list.GetItemImage(row, 0),
                 list.GetItemData(row) / 100 == 2 ? kImageAudioTrack : kImageDataTrack);
@@ -234,8 +234,8 @@ TEST_F(DiscInfoDlgTest, AFailedReadShowsOneMessageRowAndKeepsTheButtonsOff) {
       EXPECT_EQ(dlg.Mode(), ListMode::Message);
       EXPECT_EQ(Column(d, 0), std::vector<std::string>{c.text});
       EXPECT_EQ(d.Tree(IDC_DISC_INFO_ADV_TREE).GetCount(), 1) << "the device alone";
-      d.Tree(IDC_DISC_INFO_ADV_TREE).SelectItem(nullptr);
-      d.Tree(IDC_DISC_INFO_ADV_TREE).SelectItem(Item(d, kTreeDevice));
+      EXPECT_TRUE(d.Tree(IDC_DISC_INFO_ADV_TREE).SelectItem(nullptr));
+      EXPECT_TRUE(d.Tree(IDC_DISC_INFO_ADV_TREE).SelectItem(Item(d, kTreeDevice)));
       EXPECT_EQ(dlg.Mode(), ListMode::Message) << "selecting the device changes nothing";
       for (int id : {IDC_DISC_INFO_ADV_COPY, IDC_DISC_INFO_ADV_APPEND, IDC_DISC_INFO_ADV_ERASE})
         EXPECT_FALSE(d.IsDlgItemEnabled(id)) << id;
@@ -264,11 +264,11 @@ TEST_F(DiscInfoDlgTest, OutcomesForTheOpener) {
     CDiscInfoAdvDlg dlg(disc.disc.get(), 2, std::move(context));
     ui_.boxes.answers = {ui::IDOK, ui::IDNO, ui::IDYES};
     ui_.modal.any = [&](ui::Dialog& d) {
-      d.Tree(IDC_DISC_INFO_ADV_TREE).SelectItem(Item(d, kTreeSessionBase + 2));
+      EXPECT_TRUE(d.Tree(IDC_DISC_INFO_ADV_TREE).SelectItem(Item(d, kTreeSessionBase + 2)));
       SelectRows(d, {0, 1});
       d.ClickDlgButton(IDC_DISC_INFO_ADV_APPEND);
       EXPECT_FALSE(d.IsEnded()) << "two tracks chosen";
-      d.ListView(IDC_DISC_INFO_ADV_LIST).SetItemState(0, 0, ui::LVIS_SELECTED);
+      EXPECT_TRUE(d.ListView(IDC_DISC_INFO_ADV_LIST).SetItemState(0, 0, ui::LVIS_SELECTED));
       d.ClickDlgButton(IDC_DISC_INFO_ADV_APPEND);
       EXPECT_FALSE(d.IsEnded()) << "the user kept the project";
       EXPECT_TRUE(open);
@@ -306,7 +306,7 @@ TEST_F(DiscInfoDlgTest, CopiesTracksAskingBeforeReplacingAndListingFailures) {
   CDiscInfoAdvDlg dlg(disc.disc.get(), 2, Context());
   const std::string base = (dir_ / "KelnTrack").string();
   ui_.modal.any = [&](ui::Dialog& d) {
-    d.Tree(IDC_DISC_INFO_ADV_TREE).SelectItem(Item(d, kTreeSessionBase + 2));
+    EXPECT_TRUE(d.Tree(IDC_DISC_INFO_ADV_TREE).SelectItem(Item(d, kTreeSessionBase + 2)));
     SelectRows(d, {0, 1});
     ui_.files.fileAnswers.push_back({base});
     d.ClickDlgButton(IDC_DISC_INFO_ADV_COPY);
@@ -354,7 +354,7 @@ TEST_F(DiscInfoDlgTest, TheLogNamesTheFilesMadeAndAFileThatAppearedMeanwhileStay
   appearTrack_ = 2;
   appearing_ = dir_ / "T02.rba";
   ui_.modal.any = [&](ui::Dialog& d) {
-    d.Tree(IDC_DISC_INFO_ADV_TREE).SelectItem(Item(d, kTreeSessionBase + 1));
+    EXPECT_TRUE(d.Tree(IDC_DISC_INFO_ADV_TREE).SelectItem(Item(d, kTreeSessionBase + 1)));
     SelectRows(d, {0, 1});
     ui_.files.fileAnswers.push_back({(dir_ / "T").string()});
     d.ClickDlgButton(IDC_DISC_INFO_ADV_COPY);
@@ -380,7 +380,7 @@ TEST_F(DiscInfoDlgTest, CancelStopsBetweenTracks) {
   CDiscInfoAdvDlg dlg(disc.disc.get(), 2, Context());
   blockTrack_ = 2;
   ui_.modal.any = [&](ui::Dialog& d) {
-    d.Tree(IDC_DISC_INFO_ADV_TREE).SelectItem(Item(d, kTreeSessionBase + 1));
+    EXPECT_TRUE(d.Tree(IDC_DISC_INFO_ADV_TREE).SelectItem(Item(d, kTreeSessionBase + 1)));
     SelectRows(d, {0, 1, 2});
     ui_.files.fileAnswers.push_back({(dir_ / "Song").string()});
     d.ClickDlgButton(IDC_DISC_INFO_ADV_COPY);

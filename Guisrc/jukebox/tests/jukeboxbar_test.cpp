@@ -23,7 +23,7 @@ std::string Status(CJukeboxCtrlDlg& bar) {
 
 void SelectElement(JukeboxTree& tree, int element) {
   ASSERT_NE(tree.Find(element), nullptr) << element;
-  tree.Ctrl().SelectItem(tree.Find(element));
+  EXPECT_TRUE(tree.Ctrl().SelectItem(tree.Find(element)));
 }
 
 TEST_F(JukeboxTest, WithoutAJukeboxTheBarSaysSoAndRefusesItsButtons) {

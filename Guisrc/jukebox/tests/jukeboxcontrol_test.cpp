@@ -27,7 +27,7 @@ class JukeboxControlTest : public JukeboxTest {
   void Select(int element) {
     JukeboxTree& tree = control_.TreeView();
     ASSERT_NE(tree.Find(element), nullptr) << element;
-    tree.Ctrl().SelectItem(tree.Find(element));
+    EXPECT_TRUE(tree.Ctrl().SelectItem(tree.Find(element)));
   }
   std::string Status() { return control_.GetDlgItemText(IDC_JUKECONTROL_STATUS); }
 
@@ -64,7 +64,8 @@ TEST_F(JukeboxControlTest, DoubleClicksOfferTheMovesOfTheirItem) {
   EXPECT_EQ(engine.MailboxFlags & 1, 1);
 
   // Groups and the root offer nothing.
-  control_.TreeView().Ctrl().SelectItem(control_.TreeView().FindGroup(KIND_DRIVE_GROUP));
+  EXPECT_TRUE(
+      control_.TreeView().Ctrl().SelectItem(control_.TreeView().FindGroup(KIND_DRIVE_GROUP)));
   const size_t menus = services_.menus.shown.size(), dialogs = services_.modal.ran.size();
   control_.OnTreeDoubleClick();
   EXPECT_EQ(services_.menus.shown.size(), menus);

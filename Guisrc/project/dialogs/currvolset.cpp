@@ -156,7 +156,7 @@ bool CCurrVolSet::OnInitDialog() {
   ShowDlgItem(IDC_CVS_NAMES_TEXT, !udf_);
   ShowDlgItem(IDC_CVS_NAMES_LABEL, !udf_);
   ShowRockRidgeControls(rockRidge_);
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   return false;
 }
 

@@ -105,7 +105,9 @@ CExtVolInfoDlg::CExtVolInfoDlg(const ExtVolInfo& preset, ui::Wnd* parent)
     : CKelnDialog(IDD, parent), info_(preset) {
   On(ui::CBN_SELCHANGE, IDC_EXTVOL_TRACK_TYPE, [this] { OnSelchangeTrackType(); });
   On(ui::CBN_SELCHANGE, IDC_EXTVOL_SECTOR_SIZE, [this] { OnSelchangeSectorSize(); });
-  On(ui::BN_CLICKED, IDC_EXTVOL_PREGAP_INCLUDED, [this] { UpdateData(true); });
+  On(ui::BN_CLICKED, IDC_EXTVOL_PREGAP_INCLUDED, [this] {
+    (void)UpdateData(true);  // the exchange shows a refused value itself
+  });
   for (int id : kChoiceButtons)
     On(ui::BN_CLICKED, id, [this] { OnChoiceClicked(); });
   On(ui::CBN_SELCHANGE, IDC_EXTVOL_DVD_TYPE, [this] { OnSelchangeDVDImageType(); });
@@ -182,19 +184,19 @@ void CExtVolInfoDlg::UpdateControlStates() {
 }
 
 void CExtVolInfoDlg::OnChoiceClicked() {
-  UpdateData(true);
+  (void)UpdateData(true);  // the exchange shows a refused value itself
   UpdateControlStates();
 }
 
 void CExtVolInfoDlg::OnSelchangeTrackType() {
-  UpdateData(true);
+  (void)UpdateData(true);  // the exchange shows a refused value itself
   ui::ComboBox types = Combo(IDC_EXTVOL_TRACK_TYPE);
   if (types.GetCurSel() >= 0)
     info_.trackType = static_cast<int32_t>(types.GetItemData(types.GetCurSel()));
 }
 
 void CExtVolInfoDlg::OnSelchangeSectorSize() {
-  UpdateData(true);
+  (void)UpdateData(true);  // the exchange shows a refused value itself
   ui::ComboBox sizes = Combo(IDC_EXTVOL_SECTOR_SIZE);
   if (sizes.GetCurSel() < 0)
     return;
@@ -202,7 +204,7 @@ void CExtVolInfoDlg::OnSelchangeSectorSize() {
   info_.sectorSize = c.sectorSize;
   info_.eccEdc = c.eccEdc;
   info_.scrambled = c.scrambled;
-  UpdateData(true);
+  (void)UpdateData(true);  // the exchange shows a refused value itself
 }
 
 void CExtVolInfoDlg::OnSelchangeDVDImageType() {
@@ -219,7 +221,7 @@ void CExtVolInfoDlg::OnChangeDVDLayerBreak() {
   if (dlg.DoModal() != ui::IDOK)
     return;
   info_.dvdLayerBreak = dlg.GetValue();
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
 }
 
 void CExtVolInfoDlg::OnOK() {

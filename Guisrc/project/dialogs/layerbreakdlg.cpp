@@ -61,7 +61,7 @@ bool CLayerbreakDlg::OnInitDialog() {
   spin.SetRange(spinBound(minimum_), spinBound(maximum_));
   spin.SetPos(spinBound(value_));
   const ui::UINT n = multiple_ ? multiple_ : 1;
-  spin.SetAccel({{0, n}, {3, 2 * n}, {3, 4 * n}, {3, 16 * n}});
+  (void)spin.SetAccel({{0, n}, {3, 2 * n}, {3, 4 * n}, {3, 16 * n}});  // the template's spin
   SetDlgItemText(IDC_LAYERBREAK_VALUE, std::to_string(value_));
   return true;
 }

@@ -95,7 +95,7 @@ ui::ImageList typeIcons() {
       QColor(40, 110, 200), QColor(120, 60, 180), QColor(30, 150, 110), QColor(210, 120, 30),
       QColor(190, 60, 60),  QColor(150, 80, 120), QColor(60, 60, 60)};
   ui::ImageList list;
-  list.Create(kIconSize, kIconSize, kIconCount, 1);
+  (void)list.Create(kIconSize, kIconSize, kIconCount, 1);  // refused only for no size
   for (const QColor& colour : kColours) {
     QPixmap picture(kIconSize, kIconSize);
     picture.fill(Qt::transparent);
@@ -221,7 +221,7 @@ void CNewPrjDlg::CreatePages() {
     before = tabs;
   for (int i = kIsoPage; i <= kBootPage; ++i) {
     app::CKelnDialog* page = PageOf(i);
-    page->Create(window());
+    (void)page->Create(window());  // a page just made, of a registered template
     page->window()->setGeometry(area);
     page->window()->raise();
     for (QWidget* w : page->window()->findChildren<QWidget*>()) {
@@ -284,7 +284,7 @@ void CNewPrjDlg::FillMediumLists() {
 
 void CNewPrjDlg::FillTypeList() {
   ui::ListCtrl types = ListView(IDC_NEWPRJ_TYPES);
-  types.DeleteAllItems();
+  (void)types.DeleteAllItems();  // the template's list
   // The list at this font may be narrower than two whole cells: they share
   // what it has beside its scroll bar.
   const QWidget* list = types.widget();
@@ -296,7 +296,7 @@ void CNewPrjDlg::FillTypeList() {
   int row = 0;
   for (const ProjectTypeEntry& t : ProjectTypes(mediumClass_)) {
     const int at = types.InsertItem(row++, t.text, t.image);
-    types.SetItemData(at, t.type);
+    (void)types.SetItemData(at, t.type);  // the row was just inserted
   }
 }
 
@@ -320,10 +320,11 @@ void CNewPrjDlg::SelectProjectType() {
   const int row = TypeRowFor(mediumClass_, projectType_);
   ApplyProjectType(projectType_);
   ui::ListCtrl types = ListView(IDC_NEWPRJ_TYPES);
-  types.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                     ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  // FillTypeList made a row of every type TypeRowFor answers.
+  (void)types.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                           ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
   projectType_ = static_cast<int32_t>(types.GetItemData(row));
-  types.EnsureVisible(row);
+  (void)types.EnsureVisible(row);
 }
 
 void CNewPrjDlg::OnTypeItemChanged(const ui::NotifyInfo& n) {
@@ -414,7 +415,7 @@ void CNewPrjDlg::RemoveOptionTab(Page page) {
     if (tabs.GetItemData(i) != page)
       continue;
     PageOf(page)->ShowWindow(false);
-    tabs.DeleteItem(i);
+    (void)tabs.DeleteItem(i);  // a tab just found
     if (tabs.GetItemCount() > 0) {
       SelectOptionTab(0);
     } else {

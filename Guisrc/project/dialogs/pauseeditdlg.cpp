@@ -78,7 +78,7 @@ void CPauseEditDlg::DoDataExchange(ui::DataExchange& dx) {
 
 void CPauseEditDlg::UpdateSeconds() {
   seconds_ = FramesSecondsText(pause_);
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
 }
 
 void CPauseEditDlg::OnVScroll(int ctrlId, int pos) {

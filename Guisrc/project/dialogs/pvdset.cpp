@@ -68,7 +68,7 @@ bool CPVDSet::OnInitDialog() {
     ShowDlgItem(kLines[i].edit, !udfOnly_);
     ShowDlgItem(kLines[i].label, !udfOnly_);
   }
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   return false;
 }
 

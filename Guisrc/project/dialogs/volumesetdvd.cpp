@@ -108,7 +108,7 @@ bool CVolumeSetDVD::OnInitDialog() {
        {IDC_VOLDVD_LAYER_BREAK_LABEL, IDC_VOLDVD_LAYER_BREAK, IDC_VOLDVD_LAYER_BREAK_CHANGE})
     EnableDlgItem(id, changeable);
   ShowLayerBreak();
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   return false;
 }
 

@@ -52,7 +52,7 @@ void CPrefAppendPage::LoadSettings(int appendMode) {
 }
 
 bool CPrefAppendPage::OnInitDialog() {
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   ShowDescription();
   return true;
 }

@@ -87,7 +87,7 @@ void CPrefAudioVideoPage::StoreSettings(int&, app::SGuiSettings& s) const {
 bool CPrefAudioVideoPage::OnInitDialog() {
   CheckDlgButton(IDC_PREFAV_USE_CDDB, useCddb_);
   ShowServerControls();
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   return true;
 }
 

@@ -86,7 +86,7 @@ void CPrefDiscLabelPage::StoreSettings(GenParams_t& p) const {
 }
 
 bool CPrefDiscLabelPage::OnInitDialog() {
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   return true;
 }
 

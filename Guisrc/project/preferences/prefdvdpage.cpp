@@ -124,7 +124,7 @@ bool CPrefDVDPage::OnInitDialog() {
                 {{UiText(IDS_TRACK_PATH_PARALLEL), 1}, {UiText(IDS_TRACK_PATH_OPPOSITE), 0}},
                 s_.parallelTrackPath ? 1 : 0);
   SetDlgItemText(IDC_PREFDVD_LAYER_BREAK, std::to_string(s_.dvd9LayerBreak));
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   return true;
 }
 

@@ -155,7 +155,7 @@ bool CPrefFilesAndFoldersPage::OnInitDialog() {
   SetDlgItemText(IDC_PREFFF_MAX_DIRS, std::to_string(maxDirs_));
   SetDlgItemText(IDC_PREFFF_OWNER_ID, std::to_string(static_cast<int32_t>(uid_)));
   SetDlgItemText(IDC_PREFFF_GROUP_ID, std::to_string(static_cast<int32_t>(gid_)));
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   return true;
 }
 

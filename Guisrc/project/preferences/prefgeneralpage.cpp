@@ -109,7 +109,7 @@ bool CPrefGeneralPage::OnInitDialog() {
     if (i == bootMediaType_)
       media.SetCurSel(row);
   }
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   return true;
 }
 

@@ -34,8 +34,9 @@ bool CDataChildFrame::OnCreateClient(const ui::CreateContext& context) {
   fileListId_ = splitter_.AddView(1, 1, std::move(fileList), context);
   if (!explorerTreeId_ || !discInfoListId_ || !explorerListId_ || !trackListId_ || !fileListId_)
     return false;
-  splitter_.ShowView(explorerListId_);
-  splitter_.ShowView(fileListId_);
+  // The views were all made just above.
+  (void)splitter_.ShowView(explorerListId_);
+  (void)splitter_.ShowView(fileListId_);
   // The explorer list is made first, so that the tree drives it from its
   // first selection; copies go to the list the lower right pane shows.
   CFormViewExplorerList* files = ExplorerList();
@@ -91,24 +92,25 @@ ui::View* CDataChildFrame::ListPaneView() const {
 }
 
 void CDataChildFrame::ShowPaneView(int kind) {
+  // Every pane's view was made with the frame.
   switch (kind) {
     case kDiscInfoAlways:
-      splitter_.ShowView(explorerTreeId_);
-      splitter_.ShowView(discInfoListId_);
+      (void)splitter_.ShowView(explorerTreeId_);
+      (void)splitter_.ShowView(discInfoListId_);
       explorerListShown_ = false;
       break;
     case kExplorerList:
       if (explorerListShown_)
         return;
-      splitter_.ShowView(explorerTreeId_);
-      splitter_.ShowView(explorerListId_);
+      (void)splitter_.ShowView(explorerTreeId_);
+      (void)splitter_.ShowView(explorerListId_);
       explorerListShown_ = true;
       break;
     case kDiscInfoList:
       if (!explorerListShown_)
         return;
-      splitter_.ShowView(explorerTreeId_);
-      splitter_.ShowView(discInfoListId_);
+      (void)splitter_.ShowView(explorerTreeId_);
+      (void)splitter_.ShowView(discInfoListId_);
       explorerListShown_ = false;
       break;
     case kTrackList:
@@ -116,7 +118,7 @@ void CDataChildFrame::ShowPaneView(int kind) {
       const bool toFiles = kind == kFileList;
       if (fileListShown_ == toFiles)
         return;
-      splitter_.ShowView(toFiles ? fileListId_ : trackListId_);
+      (void)splitter_.ShowView(toFiles ? fileListId_ : trackListId_);
       fileListShown_ = toFiles;
       if (!GetActiveView())
         SetActiveView(ListPaneView(), false);

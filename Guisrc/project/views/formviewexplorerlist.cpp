@@ -68,7 +68,7 @@ CFormViewExplorerList::CFormViewExplorerList() : ui::FormView(IDD) {
   });
   OnCommand(res::ID_VIEW_LEVEL_UP, [this] {
     if (files_)
-      files_->UpOneLevel();
+      (void)files_->UpOneLevel();  // at the top, or below one it cannot read, it stays
   });
   OnUpdateCommandUI(res::ID_VIEW_LEVEL_UP, [this](ui::CmdUI& cmd) {
     cmd.Enable(files_ && !keln::controls::ParentFolder(files_->GetFolder()).empty());
@@ -99,7 +99,7 @@ void CFormViewExplorerList::OnInitialUpdate() {
     return;
   files_ =
       std::make_unique<keln::controls::ShellFileList>(Form().ListView(IDC_EXPLORER_LIST_FILES));
-  files_->List().SetView(ui::LV_VIEW_DETAILS);
+  (void)files_->List().SetView(ui::LV_VIEW_DETAILS);  // a view of the list's
   // Labels are worked out when the drives are read (Label), never while
   // the list paints: a lookup here must not open a recorder.
   files_->SetLabeller([this](const std::string& path) -> std::optional<std::string> {
@@ -170,7 +170,7 @@ void CFormViewExplorerList::OnBeginDrag(ui::NotifyInfo&) {
 
 void CFormViewExplorerList::SetViewStyle(int id) {
   if (files_)
-    files_->List().SetView(viewFor(id));
+    (void)files_->List().SetView(viewFor(id));  // viewFor answers a view of the list's
 }
 
 void CFormViewExplorerList::OnUpdateViewStyle(ui::CmdUI& cmd) {

@@ -54,7 +54,7 @@ CFormViewExplorerTree::CFormViewExplorerTree()
   On(ui::BN_CLICKED, IDC_EXPLORER_TREE_REFRESH, &CFormViewExplorerTree::OnRefresh);
   OnCommand(res::ID_VIEW_LEVEL_UP, [this] {
     if (ui::HTREEITEM up = ParentOfSelection())
-      folders_->Tree().SelectItem(up);
+      (void)folders_->Tree().SelectItem(up);  // an item of the tree
   });
   OnUpdateCommandUI(res::ID_VIEW_LEVEL_UP,
                     [this](ui::CmdUI& cmd) { cmd.Enable(ParentOfSelection() != nullptr); });
@@ -100,7 +100,7 @@ void CFormViewExplorerTree::ShowRoots() {
   for (const ExplorerDrive& d : shownDrives_)
     roots.push_back(d.folder);
   roots.push_back("/");
-  folders_->SetRoots(roots, roots.size() - 1);
+  (void)folders_->SetRoots(roots, roots.size() - 1);  // "/" is always there
 }
 
 void CFormViewExplorerTree::SetFileList(keln::controls::ShellFileList* list) {
@@ -124,7 +124,7 @@ void CFormViewExplorerTree::OnRefresh() {
   // disc, and the labels start from the drives' names.
   ShowRoots();
   if (!kept.empty())
-    folders_->SelectPath(kept);
+    (void)folders_->SelectPath(kept);  // a folder that went leaves none chosen
 }
 
 void CFormViewExplorerTree::OnRightClick() {
@@ -134,7 +134,7 @@ void CFormViewExplorerTree::OnRightClick() {
   if (!w)
     return;
   if (ui::HTREEITEM item = tree.HitTest(w->mapFromGlobal(QCursor::pos())))
-    tree.SelectItem(item);
+    (void)tree.SelectItem(item);  // an item of the tree
 }
 
 DriveRead CFormViewExplorerTree::ReadDiscInfo(const std::string& folder) {
@@ -201,7 +201,7 @@ void CFormViewExplorerTree::OnSelectionChanged(ui::NotifyInfo& n) {
   discInfoShows_ = s.shows;
   ShowDiscInfo(drive ? drive->folder : std::string());
   if (!s.label.empty())
-    folders_->Tree().SetItemText(n.hItem, s.label);
+    (void)folders_->Tree().SetItemText(n.hItem, s.label);  // the item just selected
   path_ = s.keepPath ? path : std::string();
 }
 

@@ -98,7 +98,7 @@ void CKELNProjectListBase::OnDocumentChanged(const DocumentChange& change) {
 }
 
 void CKELNProjectListBase::SetViewStyle(int style) {
-  GetListCtrl().SetView(style & 3);
+  (void)GetListCtrl().SetView(style & 3);  // one of the four views
 }
 
 int CKELNProjectListBase::GetViewStyle() const {
@@ -108,7 +108,7 @@ int CKELNProjectListBase::GetViewStyle() const {
 void CKELNProjectListBase::RemoveAllColumns() {
   ui::ListCtrl list = GetListCtrl();
   for (int col = list.GetColumnCount() - 1; col >= 0; --col)
-    list.DeleteColumn(col);
+    (void)list.DeleteColumn(col);  // a column of the list
   columnCount_ = 0;
 }
 
@@ -127,7 +127,7 @@ int CKELNProjectListBase::SortType(int column) const {
 void CKELNProjectListBase::SelectAll() {
   ui::ListCtrl list = GetListCtrl();
   for (int row = 0; row < list.GetItemCount(); ++row)
-    list.SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+    (void)list.SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);  // a row of the list
 }
 
 bool CKELNProjectListBase::HasSelection() const {

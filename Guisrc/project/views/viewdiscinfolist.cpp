@@ -133,7 +133,7 @@ bool CViewDiscInfoList::PreCreateWindow(ui::CreateStruct& cs) {
 void CViewDiscInfoList::SetMode(Mode mode) {
   StopLookup();
   ui::ListCtrl list = GetListCtrl();
-  list.DeleteAllItems();
+  (void)list.DeleteAllItems();  // fails only without a list
   if (!images_.IsValid()) {
     images_ = audio::TrackImageList();
     list.SetImageList(images_, ui::LVSIL_SMALL);
@@ -141,7 +141,7 @@ void CViewDiscInfoList::SetMode(Mode mode) {
   if (mode == mode_)
     return;
   for (int c = list.GetColumnCount() - 1; c >= 0; --c)
-    list.DeleteColumn(c);
+    (void)list.DeleteColumn(c);  // a column of the list
   const auto columns = ColumnsOf(mode);
   for (size_t c = 0; c < columns.size(); ++c)
     list.InsertColumn(static_cast<int>(c), columns[c].first, ui::LVCFMT_LEFT, columns[c].second);
@@ -170,8 +170,9 @@ void CViewDiscInfoList::ShowDiscInformation(const TKDiscInfoEx_t& disc) {
   const std::vector<d::PropertyRow> rows = d::BuildViewPropertyRows(disc);
   for (size_t r = 0; r < rows.size(); ++r) {
     const int row = list.InsertItem(static_cast<int>(r), "");
-    list.SetItemText(row, 1, rows[r].label);
-    list.SetItemText(row, 2, rows[r].value);
+    // The row was just inserted.
+    (void)list.SetItemText(row, 1, rows[r].label);
+    (void)list.SetItemText(row, 2, rows[r].value);
   }
 }
 
@@ -182,7 +183,7 @@ void CViewDiscInfoList::ShowSessions(const TKDiscInfoEx_t& disc) {
   for (size_t r = 0; r < rows.size(); ++r) {
     const int row = list.InsertItem(static_cast<int>(r), rows[r][0], d::kImageSession);
     for (size_t c = 1; c < rows[r].size(); ++c)
-      list.SetItemText(row, static_cast<int>(c), rows[r][c]);
+      (void)list.SetItemText(row, static_cast<int>(c), rows[r][c]);  // just inserted
   }
 }
 
@@ -214,13 +215,14 @@ void CViewDiscInfoList::FillTrackRows(const d::DiscTitles& titles, bool titlesOn
       if (row >= list.GetItemCount())
         break;
       for (int c : {d::kColTitle, d::kColArtist, d::kColAlbum})
-        list.SetItemText(row, c, rows[r].cells[static_cast<size_t>(c)]);
+        (void)list.SetItemText(row, c, rows[r].cells[static_cast<size_t>(c)]);  // a row
       continue;
     }
     list.InsertItem(row, rows[r].cells[0], rows[r].image);
-    list.SetItemData(row, rows[r].itemData);
+    // The row was just inserted.
+    (void)list.SetItemData(row, rows[r].itemData);
     for (size_t c = 1; c < rows[r].cells.size(); ++c)
-      list.SetItemText(row, static_cast<int>(c), rows[r].cells[c]);
+      (void)list.SetItemText(row, static_cast<int>(c), rows[r].cells[c]);
   }
 }
 
@@ -240,7 +242,7 @@ void CViewDiscInfoList::Lookup(const DiscInfoListSettings& settings) {
 }
 
 void CViewDiscInfoList::OnLookupEnded() {
-  KillTimer(kLookupTimer);
+  (void)KillTimer(kLookupTimer);  // one that is not running is stopped as well
   audio::FreeDBLookupOutcome outcome = lookup_->Take();
   lookup_.reset();
   GetSafeHwnd()->unsetCursor();
@@ -279,7 +281,7 @@ void CViewDiscInfoList::OnLookupEnded() {
 void CViewDiscInfoList::StopLookup() {
   if (!lookup_)
     return;
-  KillTimer(kLookupTimer);
+  (void)KillTimer(kLookupTimer);  // one that is not running is stopped as well
   lookup_->Cancel();
   lookup_->Take();
   lookup_.reset();
@@ -343,7 +345,7 @@ void CViewDiscInfoList::SetAllRows(int column, int caption, int prompt) {
   const std::string text = dlg.GetText();
   ui::ListCtrl list = GetListCtrl();
   for (int row = 0; row < list.GetItemCount(); ++row)
-    list.SetItemText(row, column, text);
+    (void)list.SetItemText(row, column, text);  // a row of the list
 }
 
 void CViewDiscInfoList::OnSetAlbum() {
@@ -358,13 +360,16 @@ void CViewDiscInfoList::OnContextMenu(int, QPoint screenPos) {
   if (Copying())
     return;
   ui::Menu menu;
-  menu.CreatePopupMenu();
-  menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_REFRESH, UiText(d::IDS_REFRESH_INFO));
-  menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_EJECT, UiText(d::IDS_EJECT_TRAY));
-  menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_RETRACT, UiText(d::IDS_CLOSE_TRAY));
-  menu.AppendMenu(ui::MF_SEPARATOR, 0, "");
-  menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_SET_ALBUM, UiText(d::IDS_MENU_SET_ALBUM_ALL));
-  menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_SET_ARTIST, UiText(d::IDS_MENU_SET_ARTIST_ALL));
+  // A popup just made, which takes every item.
+  (void)menu.CreatePopupMenu();
+  (void)menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_REFRESH, UiText(d::IDS_REFRESH_INFO));
+  (void)menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_EJECT, UiText(d::IDS_EJECT_TRAY));
+  (void)menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_RETRACT, UiText(d::IDS_CLOSE_TRAY));
+  (void)menu.AppendMenu(ui::MF_SEPARATOR, 0, "");
+  (void)menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_SET_ALBUM,
+                        UiText(d::IDS_MENU_SET_ALBUM_ALL));
+  (void)menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_SET_ARTIST,
+                        UiText(d::IDS_MENU_SET_ARTIST_ALL));
   const bool tracks = mode_ == Mode::Tracks && !LookingUp();
   menu.EnableMenuItem(res::ID_DISCVIEW_SET_ALBUM, tracks ? ui::MF_ENABLED : ui::MF_GRAYED);
   menu.EnableMenuItem(res::ID_DISCVIEW_SET_ARTIST, tracks ? ui::MF_ENABLED : ui::MF_GRAYED);
@@ -382,8 +387,8 @@ void CViewDiscInfoList::OnLButtonDblClk(ui::UINT flags, QPoint point) {
   const int row = list.SubItemHitTest(point, &column);
   if (row >= 0 && mode_ == Mode::Tracks) {
     if (!(list.GetItemState(row, ui::LVIS_FOCUSED) & ui::LVIS_FOCUSED) || column <= 0)
-      list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                        ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+      (void)list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,  // the row hit
+                              ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
     else
       (void)BeginCellEdit(row, column);  // a cell that takes no editor: nothing opens
   }
@@ -407,7 +412,8 @@ void CViewDiscInfoList::EndCellEdit() {
     return;
   const int column = edit->column;
   if (column == d::kColTitle || column == d::kColArtist || column == d::kColAlbum)
-    GetListCtrl().SetItemText(edit->row, column, d::EditedCellText(edit->text));
+    // A row the list lost meanwhile has nothing to show.
+    (void)GetListCtrl().SetItemText(edit->row, column, d::EditedCellText(edit->text));
 }
 
 }  // namespace project

@@ -60,9 +60,10 @@ void CViewDiscInfoList::OnBeginDrag(ui::NotifyInfo& n) {
   // One track or several follow the mouse, centred on it.
   if (!dragImages_.IsValid())
     dragImages_ = audio::TrackDragImageList();
-  dragImages_.BeginDrag(dragRows_.size() == 1 ? audio::kTrackDragOne : audio::kTrackDragSeveral,
-                        QPoint(8, 8));
-  ui::ImageList::DragEnter(ClientToScreen(n.point));
+  // Only a picture: a drag that shows none works the same.
+  (void)dragImages_.BeginDrag(
+      dragRows_.size() == 1 ? audio::kTrackDragOne : audio::kTrackDragSeveral, QPoint(8, 8));
+  (void)ui::ImageList::DragEnter(ClientToScreen(n.point));
   SetCapture();
 }
 
@@ -74,15 +75,15 @@ void CViewDiscInfoList::OnMouseMove(ui::UINT flags, QPoint point) {
   if (dragging_) {
     QWidget* w = GetSafeHwnd();
     const QPoint at = ClientToScreen(point);
-    ui::ImageList::DragMove(at);
+    (void)ui::ImageList::DragMove(at);  // only a picture, as at the start
     // Over a project list the arrow stays in view, the picture below and
     // right of it; anywhere else the refusal centred on the "no" cursor.
     if (DropTargetAt(at)) {
       w->setCursor(Qt::ArrowCursor);
-      dragImages_.SetDragCursorImage(audio::kTrackDragAccepted, QPoint(-5, -16));
+      (void)dragImages_.SetDragCursorImage(audio::kTrackDragAccepted, QPoint(-5, -16));
     } else {
       w->setCursor(Qt::ForbiddenCursor);
-      dragImages_.SetDragCursorImage(audio::kTrackDragRefused, QPoint(8, 8));
+      (void)dragImages_.SetDragCursorImage(audio::kTrackDragRefused, QPoint(8, 8));
     }
   }
   ui::ListView::OnMouseMove(flags, point);
@@ -92,7 +93,7 @@ void CViewDiscInfoList::OnLButtonUp(ui::UINT flags, QPoint point) {
   if (dragging_) {
     ReleaseCapture();
     dragging_ = false;
-    ui::ImageList::DragLeave();
+    (void)ui::ImageList::DragLeave();  // only a picture, as at the start
     ui::ImageList::EndDrag();
     GetSafeHwnd()->unsetCursor();
     if (CKELNProjectListBase* target = DropTargetAt(ClientToScreen(point)))
@@ -251,7 +252,7 @@ void CViewDiscInfoList::OnTimer(int id) {
 }
 
 void CViewDiscInfoList::FinishDrop() {
-  KillTimer(kDropTimer);
+  (void)KillTimer(kDropTimer);  // one that is not running is stopped as well
   job_->Join();
   job_.reset();
   busy_.reset();

@@ -76,22 +76,22 @@ void CViewDiscInfoTree::BuildTree() {
     read = ReadDiscWaiting(*this, *recorder_, *disc_, 1);
   // A new tree: no selection change may show the old disc meanwhile.
   treeReady_ = false;
-  tree.DeleteAllItems();
+  (void)tree.DeleteAllItems();  // fails only without a tree
   if (!read) {
     ui::HTREEITEM root =
         tree.InsertItem(UiText(d::IDS_DEVICE_NO_DISC), d::kImageDevice, d::kImageDevice);
-    tree.SetItemData(root, d::kTreeDevice);
+    (void)tree.SetItemData(root, d::kTreeDevice);  // just inserted
     if (list_)
       list_->ShowNoDisc();
     return;
   }
   ui::HTREEITEM root = tree.InsertItem(UiText(d::IDS_DEVICE), d::kImageDevice, d::kImageDevice);
-  tree.SetItemData(root, d::kTreeDevice);
+  (void)tree.SetItemData(root, d::kTreeDevice);  // just inserted
   std::string medium = (disc_->mediaFlags & TK_MEDIA_LO_DVD) ? "DVD" : "CD";
   if (disc_->mediaFlags & TK_MEDIA_LO_ERASABLE)
     medium += "-RW";
   ui::HTREEITEM discItem = tree.InsertItem(medium, d::kImageDisc, d::kImageDisc, root);
-  tree.SetItemData(discItem, d::kTreeDisc);
+  (void)tree.SetItemData(discItem, d::kTreeDisc);  // just inserted
   const std::string session = UiText(app::IDS_TREE_SESSION);
   for (int n = 1; n <= d::SessionCount(*disc_); ++n) {
     char label[96];
@@ -101,13 +101,15 @@ void CViewDiscInfoTree::BuildTree() {
     else
       std::snprintf(label, sizeof label, "%s %02d", session.c_str(), n);
     ui::HTREEITEM item = tree.InsertItem(label, d::kImageSession, d::kImageSession, discItem);
-    tree.SetItemData(item, d::kTreeSessionBase + n);
+    (void)tree.SetItemData(item, d::kTreeSessionBase + n);  // just inserted
   }
-  tree.Expand(discItem);
-  tree.Expand(root);
+  // Items just made (a disc without sessions has nothing to open); the view
+  // refuses no selection.
+  (void)tree.Expand(discItem);
+  (void)tree.Expand(root);
   treeReady_ = true;
-  tree.SelectItem(nullptr);
-  tree.SelectItem(root);
+  (void)tree.SelectItem(nullptr);
+  (void)tree.SelectItem(root);
 }
 
 void CViewDiscInfoTree::OnSelectionChanged(ui::NotifyInfo&) {
@@ -138,10 +140,11 @@ void CViewDiscInfoTree::OnRetract() {
 
 void CViewDiscInfoTree::OnContextMenu(int, QPoint screenPos) {
   ui::Menu menu;
-  menu.CreatePopupMenu();
-  menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_REFRESH, UiText(d::IDS_REFRESH_INFO));
-  menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_EJECT, UiText(d::IDS_EJECT_TRAY));
-  menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_RETRACT, UiText(d::IDS_CLOSE_TRAY));
+  // A popup just made, which takes every item.
+  (void)menu.CreatePopupMenu();
+  (void)menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_REFRESH, UiText(d::IDS_REFRESH_INFO));
+  (void)menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_EJECT, UiText(d::IDS_EJECT_TRAY));
+  (void)menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_RETRACT, UiText(d::IDS_CLOSE_TRAY));
   QPoint at = screenPos;
   if (at == QPoint(-1, -1))
     at = GetSafeHwnd()->mapToGlobal(QPoint(0, 0));

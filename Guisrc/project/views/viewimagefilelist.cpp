@@ -27,7 +27,7 @@ namespace {
 // The view's own pictures; the physical image's row shows the disc.
 ui::ImageList makeImages() {
   ui::ImageList images;
-  images.Create(16, 16, 6, 1);
+  (void)images.Create(16, 16, 6, 1);  // refused only for no size
   for (int i = 0; i < 6; ++i) {
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
@@ -59,13 +59,13 @@ CViewImageFileList::~CViewImageFileList() {
   if (CKelnDoc* doc = GetKelnDoc())
     doc->UI().EngineStatus("", kFreeSpaceStatusItem);
   if (GetSafeHwnd())
-    GetListCtrl().SetRowSource(nullptr);
+    (void)GetListCtrl().SetRowSource(nullptr);  // the view's list is owner data
 }
 
 void CViewImageFileList::OnInitialUpdate() {
   images_ = makeImages();
   editingLabel_ = false;
-  GetListCtrl().SetRowSource(&source_);
+  (void)GetListCtrl().SetRowSource(&source_);  // the view's list is owner data
   CKELNProjectListBase::OnInitialUpdate();
 }
 
@@ -90,7 +90,7 @@ void CViewImageFileList::Refresh() {
 void CViewImageFileList::Clear() {
   source_.Clear();
   if (GetSafeHwnd())
-    GetListCtrl().RowsReset();
+    (void)GetListCtrl().RowsReset();  // the view's list is owner data
 }
 
 void CViewImageFileList::SetupFileColumns(bool rockRidge, const std::string& word) {
@@ -163,7 +163,7 @@ void CViewImageFileList::FillFileSystemTrack(bool rockRidge) {
   if (sorted >= 0 && sorted < GetColumnCount())
     // The physical image's one row keeps its place: nothing to reorder.
     (void)source_.Reorder(source_.SortOrder(sorted, SortAscending()));
-  list.RowsReset();
+  (void)list.RowsReset();  // the view's list is owner data
   FitColumnsToCells();
   SelectFirstRow();
 }
@@ -174,9 +174,10 @@ void CViewImageFileList::FitColumnsToCells() {
     return;
   for (int column = COL_SIZE; column < list.GetColumnCount(); ++column) {
     const int shown = list.GetColumnWidth(column);
-    list.SetColumnWidth(column, ui::LVSCW_AUTOSIZE);
+    // A column of the list.
+    (void)list.SetColumnWidth(column, ui::LVSCW_AUTOSIZE);
     if (list.GetColumnWidth(column) < shown)
-      list.SetColumnWidth(column, shown);
+      (void)list.SetColumnWidth(column, shown);
   }
 }
 
@@ -211,18 +212,19 @@ void CViewImageFileList::FillPhysicalTrack() {
                                      std::to_string(info.PhysicalImageSectorSize)};
   }
   source_.SetPhysicalRow(std::move(row));
-  list.RowsReset();
+  (void)list.RowsReset();  // the view's list is owner data
 }
 
 void CViewImageFileList::SelectFirstRow() {
   ui::ListCtrl list = GetListCtrl();
   for (int row = list.GetNextSelected(-1); row >= 0; row = list.GetNextSelected(row))
-    list.SetItemState(row, 0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+    (void)list.SetItemState(row, 0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED);  // a selected row
   if (list.GetItemCount() > 0) {
-    list.SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+    // Row 0 is there.
+    (void)list.SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                            ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
     list.SetSelectionMark(0);
-    list.EnsureVisible(0);
+    (void)list.EnsureVisible(0);
   }
 }
 
@@ -232,7 +234,7 @@ void CViewImageFileList::SortRows(int column, bool ascending, int sortType) {
     return;
   const std::vector<int> order = source_.SortOrder(column, ascending);
   if (source_.Reorder(order))
-    GetListCtrl().RowsMoved(order);
+    (void)GetListCtrl().RowsMoved(order);  // the order the source just took
 }
 
 void CViewImageFileList::OnViewStyle(int id) {

@@ -179,12 +179,13 @@ void CViewImageFileList::OnNewFolder() {
   if (row < 0 || doc->IsPacketWrittenTrack())
     return;
   ui::ListCtrl list = GetListCtrl();
+  // Rows of the list; the view's own LVN_BEGINLABELEDIT may refuse the edit.
   for (int r = list.GetNextSelected(-1); r >= 0; r = list.GetNextSelected(r))
-    list.SetItemState(r, 0, ui::LVIS_SELECTED);
-  list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                    ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
-  list.EnsureVisible(row);
-  list.EditLabel(row);
+    (void)list.SetItemState(r, 0, ui::LVIS_SELECTED);
+  (void)list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                          ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  (void)list.EnsureVisible(row);
+  (void)list.EditLabel(row);
 }
 
 // ---------------------------------------------------------------- rename
@@ -192,7 +193,7 @@ void CViewImageFileList::OnNewFolder() {
 void CViewImageFileList::OnRename() {
   const int row = GetListCtrl().GetNextSelected(-1);
   if (row >= 0)
-    GetListCtrl().EditLabel(row);
+    (void)GetListCtrl().EditLabel(row);  // the view's own LVN_BEGINLABELEDIT may refuse it
 }
 
 void CViewImageFileList::OnBeginLabelEdit(ui::NotifyInfo& n) {
@@ -320,7 +321,7 @@ void CViewImageFileList::OnContextMenu(int, QPoint point) {
                                           : QPoint(0, 0));
   }
   ui::Menu menu;
-  menu.LoadMenu(contextMenu(kind));
+  (void)menu.LoadMenu(contextMenu(kind));  // a table always makes a menu
   ui::Menu popup = menu.GetSubMenu(0);
   const std::vector<int> items = ContextMenuItems(kind);
   for (int id : GreyedMenuItems(kind, state)) {

@@ -55,7 +55,7 @@ CViewImageTrackList::~CViewImageTrackList() {
   if (editor_)
     editor_->Release();
   if (GetSafeHwnd())
-    GetListCtrl().SetRowSource(nullptr);
+    (void)GetListCtrl().SetRowSource(nullptr);  // the view's list is owner data
 }
 
 void CViewImageTrackList::OnInitialUpdate() {
@@ -64,7 +64,7 @@ void CViewImageTrackList::OnInitialUpdate() {
   // Decided before the first fill, which resets the pauses unless the
   // volume is written disc-at-once.
   pauseEditable_ = doc && doc->GetVolumeWriteMethod() == 1;
-  GetListCtrl().SetRowSource(&source_);
+  (void)GetListCtrl().SetRowSource(&source_);  // the view's list is owner data
   CKELNProjectListBase::OnInitialUpdate();
 }
 
@@ -150,21 +150,22 @@ void CViewImageTrackList::FillTracks() {
     tracks.push_back(std::move(t));
   }
   source_.SetTracks(std::move(tracks), audioLayout, app::UiText(IDS_MEGABYTES));
-  list.RowsReset();
+  (void)list.RowsReset();  // the view's list is owner data
   if (remembered > 0 && doc->OpenTrack(remembered))
     SelectRow(remembered - 1);
 }
 
 void CViewImageTrackList::SelectRow(int row) {
   ui::ListCtrl list = GetListCtrl();
+  // Rows of the list, as checked.
   for (int r = list.GetNextSelected(-1); r >= 0; r = list.GetNextSelected(r))
-    list.SetItemState(r, 0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+    (void)list.SetItemState(r, 0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
   if (row < 0 || row >= list.GetItemCount())
     return;
-  list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                    ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  (void)list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                          ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
   list.SetSelectionMark(row);
-  list.EnsureVisible(row);
+  (void)list.EnsureVisible(row);
 }
 
 int CViewImageTrackList::FirstSelectedRow() const {
@@ -185,13 +186,14 @@ void CViewImageTrackList::DeleteSelectedTracks() {
     if (!doc->DeleteTrack(row + 1, false))
       break;
     deleted = true;
-    list.SetItemState(row, 0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+    (void)list.SetItemState(row, 0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED);  // a selected row
     std::vector<TrackListSource::Track> rest;
     for (int r = 0; r < source_.RowCount(); ++r)
       if (r != row)
         rest.push_back(*source_.At(r));
     source_.SetTracks(std::move(rest), source_.AudioLayout(), app::UiText(IDS_MEGABYTES));
-    list.RowsRemoved(row, 1);
+    // The source lost just that row; told otherwise, the list shows what it holds.
+    (void)list.RowsRemoved(row, 1);
   }
   if (!deleted)
     return;

@@ -140,7 +140,7 @@ void CViewImageTrackList::EndCellEdit() {
                              Owner::Of(this)});
     }
   }
-  GetListCtrl().RedrawItems(row, row);
+  (void)GetListCtrl().RedrawItems(row, row);  // a row of the list
 }
 
 bool CViewImageTrackList::ChangeCDText(int lastTrack,
@@ -186,7 +186,7 @@ void CViewImageTrackList::SetArtistForAllTracks() {
     for (int row : changed)
       source_.At(row)->performer = name;
   }
-  GetListCtrl().RedrawItems(0, source_.RowCount() - 1);
+  (void)GetListCtrl().RedrawItems(0, source_.RowCount() - 1);  // none to redraw in an empty list
 }
 
 // ---------------------------------------------------------------- dragging
@@ -216,7 +216,7 @@ void CViewImageTrackList::OnMouseMove(ui::UINT flags, QPoint point) {
         target = row - 1;
       else if (point.y() >= GetSafeHwnd()->height() - 1 && row + 1 < list.GetItemCount())
         target = row + 1;
-      list.EnsureVisible(target);
+      (void)list.EnsureVisible(target);  // a row of the list
       list.SetHotItem(target);
       dropRow_ = target;
       GetSafeHwnd()->setCursor(QCursor(Qt::SizeVerCursor));

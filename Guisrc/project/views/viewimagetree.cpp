@@ -106,7 +106,7 @@ void CViewImageTree::Rebuild() {
   ui::TreeCtrl tree = GetTreeCtrl();
   int remembered = SelectedKind() == kNodeRoot ? 0 : doc->GetCurrentTrack();
   suppressSelection_ = true;
-  tree.DeleteAllItems();
+  (void)tree.DeleteAllItems();  // fails only without a tree
   suppressSelection_ = false;
   if (!doc->IsProjectOpen())
     return;
@@ -123,7 +123,7 @@ void CViewImageTree::Rebuild() {
       RootLabel(app::UiText(IDS_VOLUME), app::UiText(IDS_TREE_SESSION), doc->GetSessionNumber(),
                 doc->GetVolumeName(), app::ProjectTypeName(projectType, texts));
   const ui::HTREEITEM root = tree.InsertItem(rootLabel, kNodeRoot, kNodeRoot);
-  tree.SetItemData(root, 0);
+  (void)tree.SetItemData(root, 0);  // just inserted
   ui::HTREEITEM noted = nullptr;
   int lastKind = -1;
   const std::string trackWord = app::UiText(IDS_TRACK);
@@ -134,17 +134,18 @@ void CViewImageTree::Rebuild() {
     lastKind = TrackNodeKind(type);
     const ui::HTREEITEM item =
         tree.InsertItem(TrackLabel(trackWord, n, typeName), lastKind, lastKind, root);
-    tree.SetItemData(item, n);
+    (void)tree.SetItemData(item, n);  // just inserted
     if (n == remembered)
       noted = item;
   }
-  tree.Expand(root, ui::TVE_EXPAND);
+  (void)tree.Expand(root, ui::TVE_EXPAND);  // a volume without tracks has none to show
   const ui::HTREEITEM target = noted ? noted : root;
+  // An item just made; the view refuses no selection.
   if (tree.GetSelectedItem() == target)
     SelectionChanged();
   else
-    tree.SelectItem(target);
-  tree.EnsureVisible(target);
+    (void)tree.SelectItem(target);
+  (void)tree.EnsureVisible(target);
   OfferImport(lastKind);
   firstFill_ = false;
 }
@@ -158,7 +159,7 @@ void CViewImageTree::OfferImport(int lastKind) {
   firstFill_ = false;
   const int32_t type = doc->GetProjectType();
   if (type == 7)
-    doc->RunCommand(res::ID_VIEW_IMPORT_AUDIO_TS);
+    (void)doc->RunCommand(res::ID_VIEW_IMPORT_AUDIO_TS);  // its handler says how it ended
   else if (type == 6 || type == 9)
     (void)doc->ImportVideoTS({}, Owner::Of(this), true);  // it says how it ended
 }
@@ -220,7 +221,7 @@ void CViewImageTree::SelectionChanged() {
   std::string folder;
   const int track = NodeTrack(item, &folder);
   if (!root)
-    tree.EnsureVisible(item);
+    (void)tree.EnsureVisible(item);  // the item just selected
   // The notices this selection causes are its own: the tree is where the
   // document goes.
   suppressSelection_ = true;
@@ -251,7 +252,7 @@ void CViewImageTree::SelectionChanged() {
 
 void CViewImageTree::SelectQuietly(ui::HTREEITEM item) {
   suppressSelection_ = true;
-  GetTreeCtrl().SelectItem(item);
+  (void)GetTreeCtrl().SelectItem(item);  // an item of the tree; the view refuses no selection
   suppressSelection_ = false;
 }
 
@@ -268,7 +269,7 @@ bool CViewImageTree::SelectTrackNode(int track) {
   if (tree.GetSelectedItem() == child)
     SelectionChanged();
   else
-    tree.SelectItem(child);
+    return tree.SelectItem(child);
   return true;
 }
 
@@ -277,7 +278,7 @@ void CViewImageTree::SelectChildByName(const std::string& name) {
   for (ui::HTREEITEM c = tree.GetChildItem(tree.GetSelectedItem()); c;
        c = tree.GetNextSiblingItem(c)) {
     if (tree.GetItemText(c) == name) {
-      tree.SelectItem(c);
+      (void)tree.SelectItem(c);  // an item of the tree; the view refuses no selection
       return;
     }
   }
@@ -288,8 +289,7 @@ bool CViewImageTree::SelectParentNode() {
   const ui::HTREEITEM parent = tree.GetParentItem(tree.GetSelectedItem());
   if (!parent)
     return false;
-  tree.SelectItem(parent);
-  return true;
+  return tree.SelectItem(parent);
 }
 
 bool CViewImageTree::IsAudioTrackNodeSelected() const {
@@ -329,7 +329,7 @@ void CViewImageTree::FollowDocument() {
         SelectQuietly(child);
       }
     }
-    tree.EnsureVisible(tree.GetSelectedItem());
+    (void)tree.EnsureVisible(tree.GetSelectedItem());  // the node just selected
   }
   SyncChildFolders();
 }
@@ -347,16 +347,18 @@ void CViewImageTree::AddDirectoryNode(const std::string& name) {
   const ui::HTREEITEM first = tree.GetChildItem(selected);
   for (ui::HTREEITEM c = first; c; c = tree.GetNextSiblingItem(c)) {
     if (tree.GetItemText(c) == name) {
-      tree.SetItemData(c, kDirectoryKnown);
+      // Items of the tree.
+      (void)tree.SetItemData(c, kDirectoryKnown);
       if (tree.GetItemChildren(selected) != 1)
-        tree.SetItemChildren(selected, 1);
+        (void)tree.SetItemChildren(selected, 1);
       return;
     }
   }
   const ui::HTREEITEM added = tree.InsertItem(name, kNodeDirectory, 1, selected);
-  tree.SetItemData(added, kDirectoryUnknown);
-  tree.SortChildren(selected);
-  tree.Expand(selected, ui::TVE_EXPAND);
+  // Items of the tree; the selected one has a child now to open to.
+  (void)tree.SetItemData(added, kDirectoryUnknown);
+  (void)tree.SortChildren(selected);
+  (void)tree.Expand(selected, ui::TVE_EXPAND);
 }
 
 void CViewImageTree::RemoveDirectoryNode(const std::string& name) {
@@ -365,10 +367,11 @@ void CViewImageTree::RemoveDirectoryNode(const std::string& name) {
   const ui::HTREEITEM selected = tree.GetSelectedItem();
   for (ui::HTREEITEM c = tree.GetChildItem(selected); c; c = tree.GetNextSiblingItem(c)) {
     if (tree.GetItemText(c) == name) {
-      tree.DeleteItem(c);
+      // Items of the tree.
+      (void)tree.DeleteItem(c);
       const std::string current = doc->GetCurrentDirectory();
       if (!HasSubdirectories(current, current))
-        tree.SetItemChildren(selected, 0);
+        (void)tree.SetItemChildren(selected, 0);
       return;
     }
   }
@@ -397,7 +400,7 @@ void CViewImageTree::SyncChildFolders() {
     if (folders.count(text))
       shown.insert(std::move(text));
     else
-      tree.DeleteItem(c);
+      (void)tree.DeleteItem(c);  // a child of the tree
     c = next;
   }
   bool added = false;
@@ -405,14 +408,15 @@ void CViewImageTree::SyncChildFolders() {
     if (shown.count(name))
       continue;
     const ui::HTREEITEM item = tree.InsertItem(name, kNodeDirectory, 1, selected);
-    tree.SetItemData(item, kDirectoryUnknown);
+    (void)tree.SetItemData(item, kDirectoryUnknown);  // just inserted
     added = true;
   }
+  // Items of the tree; the selected one has a child now to open to.
   if (added) {
-    tree.SortChildren(selected);
-    tree.Expand(selected, ui::TVE_EXPAND);
+    (void)tree.SortChildren(selected);
+    (void)tree.Expand(selected, ui::TVE_EXPAND);
   }
-  tree.SetItemChildren(selected, folders.empty() ? 0 : 1);
+  (void)tree.SetItemChildren(selected, folders.empty() ? 0 : 1);
   UpdateChildButtons();
 }
 
@@ -428,9 +432,10 @@ void CViewImageTree::UpdateChildButtons() {
       continue;
     const std::string folder =
         (current == "\\" ? std::string("\\") : current + "\\") + tree.GetItemText(c);
+    // A child of the tree.
     if (HasSubdirectories(folder, current))
-      tree.SetItemChildren(c, 1);
-    tree.SetItemData(c, kDirectoryKnown);
+      (void)tree.SetItemChildren(c, 1);
+    (void)tree.SetItemData(c, kDirectoryKnown);
   }
 }
 
@@ -451,7 +456,8 @@ void CViewImageTree::UpdateSelectedNodeButton() {
   CKelnDoc* doc = GetKelnDoc();
   ui::TreeCtrl tree = GetTreeCtrl();
   const std::string current = doc->GetCurrentDirectory();
-  tree.SetItemChildren(tree.GetSelectedItem(), HasSubdirectories(current, current) ? 1 : 0);
+  // The selected item; with none the tree is empty and shows nothing.
+  (void)tree.SetItemChildren(tree.GetSelectedItem(), HasSubdirectories(current, current) ? 1 : 0);
 }
 
 // ---------------------------------------------------------------- the frame

@@ -107,7 +107,7 @@ void CViewImageTree::OnContextMenu(int, QPoint point) {
     if (!hit)
       return;
     if (hit != tree.GetSelectedItem())
-      tree.SelectItem(hit);
+      (void)tree.SelectItem(hit);  // an item of the tree
   }
   const int menuId = SelectedMenu();
   if (!menuId)
@@ -154,14 +154,16 @@ void CViewImageTree::DeleteSelectedDirectory() {
   if (NodeKind(item) != kNodeDirectory)
     return;
   const std::string name = tree.GetItemText(item);
-  // The parent's folder becomes the current one, where the folder lies.
-  tree.SelectItem(tree.GetParentItem(item));
+  // The parent's folder becomes the current one, where the folder lies:
+  // the name is removed from there only.
+  if (!tree.SelectItem(tree.GetParentItem(item)))
+    return;
   const uint64_t shown = doc->UI().EngineMessagesShown();
   const bool removed = doc->DeleteTree(name);
   const TKError_t failure = doc->LastFileError();
   doc->RefreshProject(false);
   if (removed)
-    tree.DeleteItem(item);
+    (void)tree.DeleteItem(item);  // gone already where the refresh made the tree anew
   doc->RefreshListView();
   UpdateSelectedNodeButton();
   if (!removed)

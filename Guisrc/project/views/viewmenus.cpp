@@ -84,7 +84,7 @@ QPixmap drawPicture(int index) {
 
 ui::ImageList ProjectNodeImages() {
   ui::ImageList images;
-  images.Create(16, 16, 10, 1);
+  (void)images.Create(16, 16, 10, 1);  // refused only for no size
   for (int i = 0; i < 10; ++i)
     images.Add(drawPicture(i));
   return images;
@@ -96,7 +96,7 @@ void ShowViewMenu(const char* name, const std::vector<ViewMenuItem>& items,
   for (const ViewMenuItem& item : items)
     entries.push_back({item.id, item.text ? app::UiText(item.text) : item.literal, {}});
   ui::Menu menu;
-  menu.LoadMenu({{0, name, std::move(entries)}});
+  (void)menu.LoadMenu({{0, name, std::move(entries)}});  // a table always makes a menu
   ui::Menu popup = menu.GetSubMenu(0);
   for (int id : greyed)
     popup.EnableMenuItem(static_cast<ui::UINT>(id), ui::MF_BYCOMMAND | ui::MF_GRAYED);

@@ -324,11 +324,11 @@ void CKelnGuiApp::ShowWelcomeDialog() {
   actions.appendDisc = [this] { (void)AppendToDisc(0, 0, nullptr); };
   actions.copyDisc = [this] {
     if (mainFrame_)
-      mainFrame_->Router().Dispatch(res::ID_RECORDER_COPY_DISC);
+      (void)mainFrame_->Router().Dispatch(res::ID_RECORDER_COPY_DISC);  // a refusal says why
   };
   welcome_ = std::make_unique<CWelcomeDlg>(std::move(actions), &Settings().ShowWelcomeDlg,
                                            mainFrame_.get());
-  welcome_->Create();
+  (void)welcome_->Create();  // a dialog just made, of a registered template
 }
 
 void CKelnGuiApp::PlaceMainFrame() {

@@ -292,7 +292,7 @@ bool CMainFrame::RunAccelerator(const QKeySequence& keys) {
   const int id = Router().AcceleratorCommand(keys);
   if (!id)
     return false;
-  Router().Dispatch(id);
+  (void)Router().Dispatch(id);  // the key is the command's; a refusal says why
   return true;
 }
 
@@ -353,7 +353,7 @@ void CMainFrame::SetDeviceTimer(bool on) {
     SetTimer(kDeviceTimerId, kDeviceTimerMs);
     deviceTimer_ = kDeviceTimerId;
   } else if (deviceTimer_) {
-    KillTimer(deviceTimer_);
+    (void)KillTimer(deviceTimer_);  // one that is not running is stopped as well
     deviceTimer_ = 0;
   }
 }

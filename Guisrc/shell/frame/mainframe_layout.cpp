@@ -71,7 +71,8 @@ void CMainFrame::SaveLayout() {
     std::string widths;
     for (int i = 0; i < list->GetColumnCount(); ++i)
       widths += (i ? "," : "") + std::to_string(list->GetColumnWidth(i));
-    profile.setString(deviceListSection(name), kColumnWidthsKey, widths);
+    // Numbers and commas under names of the program's: nothing to refuse.
+    (void)profile.setString(deviceListSection(name), kColumnWidthsKey, widths);
   }
   // Saves the file too; a failure is told with the settings' own, once.
   if (!ui::SaveBarState(*this, profile, name))
@@ -110,7 +111,7 @@ void CMainFrame::RestoreDeviceColumns() {
   if (static_cast<int>(widths.size()) != list->GetColumnCount())
     return;
   for (int i = 0; i < list->GetColumnCount(); ++i)
-    list->SetColumnWidth(i, widths[static_cast<size_t>(i)]);
+    (void)list->SetColumnWidth(i, widths[static_cast<size_t>(i)]);  // a column of the list
 }
 
 std::string CMainFrame::LayoutProfileName(const CKelnGuiApp& app) {

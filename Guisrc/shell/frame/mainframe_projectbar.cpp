@@ -112,8 +112,9 @@ bool CMainFrame::CreateProjectBar() {
                    [this] { OnProjectButton(); });
   // The open document's volume settings; the button follows the command's
   // rule whenever the program is idle.
-  QObject::connect(settingsButton_, &QPushButton::clicked, settingsButton_,
-                   [this] { Router().Dispatch(res::ID_PROJECT_SETTINGS); });
+  QObject::connect(settingsButton_, &QPushButton::clicked, settingsButton_, [this] {
+    (void)Router().Dispatch(res::ID_PROJECT_SETTINGS);  // a refusal says why
+  });
   settingsButton_->setEnabled(Router().Query(res::ID_PROJECT_SETTINGS).enabled);
 
   CKelnGuiApp* app = GetKelnApp();

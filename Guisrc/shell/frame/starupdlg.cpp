@@ -56,10 +56,10 @@ bool CStarupDlg::OnInitDialog() {
 }
 
 void CStarupDlg::OnTimer(int id) {
-  KillTimer(id);
+  (void)KillTimer(id);  // it runs: it just fired
   if (id == kStartupTimerStart) {
     if (ready_)
-      PostMessage(ui::WM_STARTUP_ENGINE);
+      (void)PostMessage(ui::WM_STARTUP_ENGINE);  // to this window, whose timer just fired
     else
       SetTimer(kStartupTimerStart, kStartupWaitMs);
   } else if (id == kStartupTimerClose) {

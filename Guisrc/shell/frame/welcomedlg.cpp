@@ -118,7 +118,7 @@ bool CWelcomeDlg::OnInitDialog() {
     w->activateWindow();
   }
   showChecked_ = 1;
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   EnableDlgItem(IDC_WELCOME_NEW, static_cast<bool>(actions_.newProject));
   EnableDlgItem(IDC_WELCOME_OPEN, static_cast<bool>(actions_.openProject));
   EnableDlgItem(IDC_WELCOME_COPY_DISC, static_cast<bool>(actions_.copyDisc));
@@ -186,7 +186,8 @@ void CWelcomeDlg::OnAppendDisc() {
 }
 
 void CWelcomeDlg::OnShowAtStartup() {
-  UpdateData(true);
+  if (!UpdateData(true))
+    return;
   if (showAtStartup_)
     *showAtStartup_ = showChecked_ != 0;
 }

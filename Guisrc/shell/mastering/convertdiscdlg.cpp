@@ -121,7 +121,7 @@ void CConvertDiscDlg::OnShowWindow(bool show) {
   CKelnDialog::OnShowWindow(show);
   // Reading the devices takes a while: the window is up first.
   if (show && firstShow_)
-    PostMessage(ui::WM_FIRST_SHOW);
+    (void)PostMessage(ui::WM_FIRST_SHOW);  // the window is showing
 }
 
 void CConvertDiscDlg::OnFirstShowMessage() {

@@ -47,17 +47,17 @@ class RegistryStore {
   // are not empty and hold no tab, line break or NUL. A path that breaks
   // this names no key: reads find nothing, changes fail.
   bool keyExists(RegistryView view, std::string_view key) const;
-  bool createKey(RegistryView view, std::string_view key);
+  [[nodiscard]] bool createKey(RegistryView view, std::string_view key);
   // True when the key is gone afterwards (also when it was not there).
-  bool deleteKey(RegistryView view, std::string_view key);
+  [[nodiscard]] bool deleteKey(RegistryView view, std::string_view key);
 
   std::optional<RegistryValue> value(RegistryView view, std::string_view key,
                                      std::string_view name) const;
   // Creates the key (and its parents) when it is missing.
-  bool setValue(RegistryView view, std::string_view key, std::string_view name,
-                const RegistryValue& value);
+  [[nodiscard]] bool setValue(RegistryView view, std::string_view key, std::string_view name,
+                              const RegistryValue& value);
   // True when the value is gone afterwards (also when it was not there).
-  bool deleteValue(RegistryView view, std::string_view key, std::string_view name);
+  [[nodiscard]] bool deleteValue(RegistryView view, std::string_view key, std::string_view name);
 
   std::filesystem::path viewFile(RegistryView view) const;
 

@@ -17,6 +17,6 @@ std::string deviceClassKey(DeviceClass deviceClass);
 // Writes the class's list back without the filter driver's entries (equal
 // to "KelnAspiWDM", case and all); true when it was written. A missing key
 // or list is left alone: false.
-bool removeUpperFilter(RegistryStore& registry, DeviceClass deviceClass);
+[[nodiscard]] bool removeUpperFilter(RegistryStore& registry, DeviceClass deviceClass);
 
 }  // namespace keln::drvsetup

@@ -217,7 +217,7 @@ class KELNAPI_EXPORT CKELNApi {
  private:
   uint16_t mf_EffectiveMode(uint16_t mode) const;
   // Fills err with code 100 and returns FALSE when the engine is not started.
-  bool mf_RequireStarted(TKError_t* err) const;
+  [[nodiscard]] bool mf_RequireStarted(TKError_t* err) const;
 
   // The started engine, stopped when the last holder lets it go.
   struct EngineSession;

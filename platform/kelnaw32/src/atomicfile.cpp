@@ -224,7 +224,8 @@ bool AtomicFile::makeTemporary(const fs::path& shown, const fs::path& noted,
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string name = temporaryName();
     // Noted before it exists, so a kill at any point leaves nothing unknown.
-    note_.note(noted / name, LeftoverNote::Kind::File);
+    // Unnoted, the file is only unknown to the sweep.
+    (void)note_.note(noted / name, LeftoverNote::Kind::File);
     // 0666 leaves a new file's mode to the user's umask.
     const int fd = own::openAt(folder_, name.c_str(), OwnOpen::New, 0666);
     if (fd < 0) {

@@ -159,7 +159,8 @@ int makeNotedFile(const fs::path& folder, std::string_view prefix, std::string_v
   // 0666 leaves a new file's mode to the user's umask.
   return own::makeUnique(
       folder, prefix, suffix, made, 0666,
-      [&note](const fs::path& path) { note.note(path, LeftoverNote::Kind::File); },
+      // unnoted, it is only unknown to the sweep
+      [&note](const fs::path& path) { (void)note.note(path, LeftoverNote::Kind::File); },
       [&note] { note.drop(); });
 }
 

@@ -31,7 +31,8 @@ bool TemporaryFolder::make(const fs::path& under, const char* prefix, std::strin
                   static_cast<unsigned>(random()));
     const fs::path folder = under / name;
     // Noted before it exists, so a kill at any point leaves nothing unknown.
-    note_.note(folder, LeftoverNote::Kind::Folder);
+    (void)note_.note(folder,
+                     LeftoverNote::Kind::Folder);  // unnoted, it is only unknown to the sweep
     if (makeFolder(folder, Made::ThisRun, why, mode)) {
       path_ = folder;
       return true;

@@ -166,7 +166,8 @@ TEST(EngineState, AStartRemovesWhatAKilledProgramLeftBehind) {
       ::_exit(1);
     keln::LeftoverNote noted;
     const auto part = sets / (".ddp-part-" + std::to_string(::getpid()) + "-1234abcd");
-    noted.note(part, keln::LeftoverNote::Kind::Folder);
+    if (!noted.note(part, keln::LeftoverNote::Kind::Folder))
+      ::_exit(1);
     std::filesystem::create_directory(part);
     keln::test::writeFile(part / "IMAGE.DAT", "half an image");
     // Killed: no destructor runs.

@@ -40,16 +40,17 @@ void CFileListView::OnUpdate(ui::View*, ui::LPARAM, ui::UpdateHint*) {
 
 void CFileListView::Fill() {
   ui::ListCtrl list = GetListCtrl();
-  list.DeleteAllItems();
+  (void)list.DeleteAllItems();  // fails only for a view without its list
   const std::vector<Entry>& files = GetDocument()->Files(GetDocument()->GetCurrentFolder());
   for (size_t i = 0; i < files.size(); ++i) {
     const int row = list.InsertItem(static_cast<int>(i), files[i].name);
-    list.SetItemText(row, 1, std::to_string(files[i].size));
-    list.SetItemData(row, static_cast<ui::LPARAM>(i));
+    // The row was just inserted.
+    (void)list.SetItemText(row, 1, std::to_string(files[i].size));
+    (void)list.SetItemData(row, static_cast<ui::LPARAM>(i));
   }
   if (list.GetItemCount() > 0)
-    list.SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+    (void)list.SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                            ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
 }
 
 void CFileListView::OnEndLabelEdit(ui::NotifyInfo& n) {
@@ -72,7 +73,8 @@ void CFileListView::OnColumnClick(ui::NotifyInfo& n) {
   const int sign = ascending_ ? 1 : -1;
   const bool bySize = sortColumn_ == 1;
   // A row's item data is its place in the document's folder.
-  GetListCtrl().SortItems([&](ui::LPARAM a, ui::LPARAM b) {
+  // A list that is not owner data always sorts.
+  (void)GetListCtrl().SortItems([&](ui::LPARAM a, ui::LPARAM b) {
     const Entry& x = files[static_cast<size_t>(a)];
     const Entry& y = files[static_cast<size_t>(b)];
     const int order = bySize ? (x.size > y.size) - (x.size < y.size) : x.name.compare(y.name);
@@ -89,10 +91,11 @@ void CFileListView::OnContextMenu(int, QPoint point) {
                                          : QPoint(0, 0));
   }
   ui::Menu menu;
-  menu.LoadMenu(kFileMenu);
+  (void)menu.LoadMenu(kFileMenu);  // a table always makes a menu
   ui::Menu popup = menu.GetSubMenu(0);
-  popup.ModifyMenu(ID_FILE_RENAME, ui::MF_BYCOMMAND, ID_FILE_RENAME, "Re&name\tF2");
-  popup.ModifyMenu(ID_FILE_DELETE, ui::MF_BYCOMMAND, ID_FILE_DELETE, "D&elete\tDel");
+  // Both commands are in the table.
+  (void)popup.ModifyMenu(ID_FILE_RENAME, ui::MF_BYCOMMAND, ID_FILE_RENAME, "Re&name\tF2");
+  (void)popup.ModifyMenu(ID_FILE_DELETE, ui::MF_BYCOMMAND, ID_FILE_DELETE, "D&elete\tDel");
   popup.TrackPopupMenu(ui::TPM_LEFTALIGN | ui::TPM_RIGHTBUTTON, point.x(), point.y(), this);
 }
 
@@ -118,7 +121,7 @@ void CFileListView::OnDelete() {
 void CFileListView::OnRename() {
   const int row = GetListCtrl().GetNextSelected(-1);
   if (row >= 0)
-    GetListCtrl().EditLabel(row);
+    (void)GetListCtrl().EditLabel(row);  // the view itself may refuse it as it begins
 }
 
 void CFileListView::OnUpdateNeedsSelection(ui::CmdUI& cmd) {

@@ -16,22 +16,22 @@ bool CFolderTreeView::PreCreateWindow(ui::CreateStruct& cs) {
 
 void CFolderTreeView::OnInitialUpdate() {
   ui::TreeCtrl tree = GetTreeCtrl();
-  tree.DeleteAllItems();
+  (void)tree.DeleteAllItems();  // fails only for a view without its tree
   folders_.clear();
   ui::HTREEITEM root = AddFolderNode(ui::TVI_ROOT, "\\", "Volume");
-  tree.Expand(root);
-  tree.SelectItem(root);
+  (void)tree.Expand(root);      // a volume without folders has nothing to open
+  (void)tree.SelectItem(root);  // the item was just inserted
 }
 
 ui::HTREEITEM CFolderTreeView::AddFolderNode(ui::HTREEITEM parent, const std::string& folder,
                                              const std::string& name) {
   ui::TreeCtrl tree = GetTreeCtrl();
   ui::HTREEITEM item = tree.InsertItem(name, parent);
-  tree.SetItemData(item, static_cast<ui::LPARAM>(folders_.size()));
+  (void)tree.SetItemData(item, static_cast<ui::LPARAM>(folders_.size()));  // just inserted
   folders_.push_back(folder);
   // A button now; the subfolders are made when the folder opens.
   if (!GetDocument()->Subfolders(folder).empty())
-    tree.SetItemChildren(item, 1);
+    (void)tree.SetItemChildren(item, 1);  // the item was just inserted
   return item;
 }
 
@@ -61,7 +61,7 @@ void CFolderTreeView::OnSelChanged(ui::NotifyInfo& n) {
 void CFolderTreeView::OnUpOneLevel() {
   ui::TreeCtrl tree = GetTreeCtrl();
   if (ui::HTREEITEM parent = tree.GetParentItem(tree.GetSelectedItem()))
-    tree.SelectItem(parent);
+    (void)tree.SelectItem(parent);  // an item of the tree, and the view refuses no selection
 }
 
 void CFolderTreeView::OnUpdateUpOneLevel(ui::CmdUI& cmd) {

@@ -31,7 +31,8 @@ class CGuideDoc : public ui::Document {
   // Files dropped from the desktop go into the current folder.
   void AddHostFiles(const std::vector<std::string>& paths);
   // False when the new name is empty, holds a separator or is taken.
-  bool RenameFile(const std::string& folder, const std::string& from, const std::string& to);
+  [[nodiscard]] bool RenameFile(const std::string& folder, const std::string& from,
+                                const std::string& to);
   void RemoveFile(const std::string& folder, const std::string& name);
 
   const std::string& GetCurrentFolder() const { return current_; }

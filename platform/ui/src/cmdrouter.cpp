@@ -56,7 +56,9 @@ void CommandRouter::InstallAccelerators(QWidget* window) {
   for (const auto& [keys, id] : accelerators_) {
     auto* shortcut = new QShortcut(keys, window);
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, window, [this, id = id] { Dispatch(id); });
+    QObject::connect(shortcut, &QShortcut::activated, window, [this, id = id] {
+      (void)Dispatch(id);  // a refused key went to the refusal handler
+    });
   }
 }
 
@@ -78,7 +80,7 @@ QAction* CommandRouter::Action(int id, const std::string& text, QObject* parent)
   action->setStatusTip(QString::fromStdString(Prompt(id)));
   action->setToolTip(QString::fromStdString(ToolTip(id)));
   QObject::connect(action, &QAction::triggered, action, [this, id] {
-    Dispatch(id);
+    (void)Dispatch(id);  // a refused command went to the refusal handler
     UpdateActions();
   });
   actions_[id] = action;

@@ -221,7 +221,7 @@ bool Dialog::UpdateData(bool saveAndValidate) {
 }
 
 bool Dialog::OnInitDialog() {
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   return true;
 }
 

@@ -40,8 +40,9 @@ struct Lists {
 Lists& lists() {
   static Lists l = [] {
     Lists made;
-    made.small.Create(16, 16);
-    made.large.Create(32, 32);
+    // Refused only for a size that is not positive.
+    (void)made.small.Create(16, 16);
+    (void)made.large.Create(32, 32);
     return made;
   }();
   return l;

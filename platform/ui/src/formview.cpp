@@ -51,7 +51,7 @@ bool FormView::UpdateData(bool saveAndValidate) {
 }
 
 void FormView::OnInitialUpdate() {
-  UpdateData(false);
+  (void)UpdateData(false);  // filling the controls refuses nothing
   View::OnInitialUpdate();
 }
 

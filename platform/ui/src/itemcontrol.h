@@ -31,7 +31,7 @@ class ItemControl : public ControlWidget, protected ItemViewHost {
   QLineEdit* prepareEditor(QWidget* viewport, const QString& text);
   // After the owner answered: a refused edit (or an editor replaced
   // meanwhile) loses its editor; true when the edit goes on.
-  bool keepEditor(QLineEdit* made, bool refused);
+  [[nodiscard]] bool keepEditor(QLineEdit* made, bool refused);
   // Lets a delegate open the prepared editor and hand in the edit's end.
   void serveEditors(ItemDelegate* d,
                     std::function<void(const QModelIndex&, const QString&)> commit);
@@ -43,7 +43,7 @@ class ItemControl : public ControlWidget, protected ItemViewHost {
   // distance; its later moves are the drag's (no selecting on the way).
   Drag moved(const QMouseEvent* m, bool allowed);
   // The button came up; true when it ended a drag (and so no click).
-  bool released();
+  [[nodiscard]] bool released();
   QPoint pressPos() const { return pressPos_; }
   Qt::MouseButton pressButton() const { return pressButton_; }
 

@@ -28,14 +28,14 @@ class ItemViewHost {
   virtual ~ItemViewHost() = default;
   // The user (or the program through EditLabel) starts editing a label;
   // false refuses.
-  virtual bool beginEdit(const QModelIndex& index) = 0;
+  [[nodiscard]] virtual bool beginEdit(const QModelIndex& index) = 0;
   // The edit ended with Escape.
   virtual void editCancelled(const QModelIndex& index) = 0;
   // Before the view's own handling; true consumes the event.
-  virtual bool beforeViewportEvent(QAbstractItemView* view, QEvent* e) = 0;
+  [[nodiscard]] virtual bool beforeViewportEvent(QAbstractItemView* view, QEvent* e) = 0;
   // After the view's own handling.
   virtual void afterViewportEvent(QAbstractItemView* view, QEvent* e) = 0;
-  virtual bool keyPress(QAbstractItemView* view, QKeyEvent* e) = 0;
+  [[nodiscard]] virtual bool keyPress(QAbstractItemView* view, QKeyEvent* e) = 0;
   // After the view's own handling of a key.
   virtual void keyDone() {}
   // The control the view is part of.
@@ -48,7 +48,7 @@ class HostedView : public Base {
   HostedView(QWidget* parent, ItemViewHost* host) : Base(parent), host_(host) {}
   void forgetHost() { host_ = nullptr; }
   // Starts an edit as the program's EditLabel does.
-  bool startEdit(const QModelIndex& index) {
+  [[nodiscard]] bool startEdit(const QModelIndex& index) {
     return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
   }
   QModelIndex editing() const { return editing_; }

@@ -69,7 +69,7 @@ class ListModel : public QAbstractTableModel {
   void redraw(int first, int last);
 
   // ---- Either
-  bool dropRows(int first, int count);
+  [[nodiscard]] bool dropRows(int first, int count);
   // Row i is what row order[i] was; states, selection and focus follow.
   void reorderRows(const std::vector<int>& order);
   void clear();
@@ -80,14 +80,14 @@ class ListModel : public QAbstractTableModel {
   void touch(int row, int col = -1);
 
   int insertColumn(int col, const QString& heading, int format);
-  bool removeColumn(int col);
+  [[nodiscard]] bool removeColumn(int col);
   Column* column(int col);
   int columns() const { return static_cast<int>(columns_.size()); }
 
   // Reorders the rows stably by the comparison of their item data;
   // selection and focus follow their rows. False when an owner-data
   // list's source does not sort.
-  bool sortBy(const std::function<int(LPARAM, LPARAM)>& compare);
+  [[nodiscard]] bool sortBy(const std::function<int(LPARAM, LPARAM)>& compare);
 
   void setImages(int which, const ImageList& list);
   ImageList images(int which) const;

@@ -312,7 +312,7 @@ void ListControlWidget::dropRowsQuietly(int first, int count) {
     // square of its rows. The paint after the removal shows both anyway,
     // and the list stays scrolled where it was, as a list control does.
     const QSignalBlocker unheard(selection_);
-    model_->dropRows(first, count);
+    (void)model_->dropRows(first, count);  // every caller checked the range
   }
   silent_ = false;
   if (mark_ >= first + count)

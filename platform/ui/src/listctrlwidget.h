@@ -45,20 +45,20 @@ class ListControlWidget : public ItemControl {
 
   // Items through the control, so deletions and sorts tell nothing.
   int insertItem(int row, const QString& text, int image);
-  bool removeItem(int row);
+  [[nodiscard]] bool removeItem(int row);
   void removeAll();
-  bool sortBy(const std::function<int(LPARAM, LPARAM)>& compare);
+  [[nodiscard]] bool sortBy(const std::function<int(LPARAM, LPARAM)>& compare);
 
   // ---- Owner data (ListCtrl's contract)
   bool ownerData() const { return style_ & LVS_OWNERDATA; }
   // The program's source; null while the owner is asked.
   ListRowSource* rowSource() const;
-  bool setRowSource(ListRowSource* source);
+  [[nodiscard]] bool setRowSource(ListRowSource* source);
   // The list has `count` rows now (a program's source: its own count).
   void setCount(int count, bool redrawAll);
-  bool rowsInserted(int first, int count);
-  bool rowsRemoved(int first, int count);
-  bool rowsMoved(const std::vector<int>& order);
+  [[nodiscard]] bool rowsInserted(int first, int count);
+  [[nodiscard]] bool rowsRemoved(int first, int count);
+  [[nodiscard]] bool rowsMoved(const std::vector<int>& order);
 
   UINT state(int row) const;
   void setState(int row, UINT state, UINT mask);
@@ -68,7 +68,7 @@ class ListControlWidget : public ItemControl {
   int selectionMark() const { return mark_; }
   void setSelectionMark(int row) { mark_ = row; }
 
-  bool editLabel(int row);
+  [[nodiscard]] bool editLabel(int row);
 
   // Client area (the current view's viewport) and cell places.
   QWidget* viewport() const;
@@ -81,11 +81,11 @@ class ListControlWidget : public ItemControl {
 
  private:
   // ItemViewHost
-  bool beginEdit(const QModelIndex& index) override;
+  [[nodiscard]] bool beginEdit(const QModelIndex& index) override;
   void editCancelled(const QModelIndex& index) override;
-  bool beforeViewportEvent(QAbstractItemView* view, QEvent* e) override;
+  [[nodiscard]] bool beforeViewportEvent(QAbstractItemView* view, QEvent* e) override;
   void afterViewportEvent(QAbstractItemView* view, QEvent* e) override;
-  bool keyPress(QAbstractItemView* view, QKeyEvent* e) override;
+  [[nodiscard]] bool keyPress(QAbstractItemView* view, QKeyEvent* e) override;
 
   void applyStyle();
   void commitEdit(const QModelIndex& index, const QString& text);
@@ -98,7 +98,7 @@ class ListControlWidget : public ItemControl {
   // The rows an owner-data list is about to paint, for its source.
   void hintCache(QAbstractItemView* view);
   // A tip for the cell under the mouse; true: the event is done with.
-  bool tipAt(QAbstractItemView* view, QEvent* e);
+  [[nodiscard]] bool tipAt(QAbstractItemView* view, QEvent* e);
   void notifyMouse(int code, QAbstractItemView* view, QPoint pos);
 
   ListModel* model_;

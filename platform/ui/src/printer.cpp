@@ -41,8 +41,8 @@ class QtPrintJob : public PrintJob {
     return painter_.begin(printer_.get());
   }
   QPainter& Painter() override { return painter_; }
-  bool NewPage() override { return printer_->newPage(); }
-  bool End() override {
+  [[nodiscard]] bool NewPage() override { return printer_->newPage(); }
+  [[nodiscard]] bool End() override {
     if (!painter_.isActive())
       return false;
     bool ended = painter_.end();

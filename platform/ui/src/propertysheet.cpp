@@ -19,7 +19,7 @@ bool PropertyPage::OnSetActive() {
   // The first showing loaded the controls in OnInitDialog; later ones
   // show the members as they are now.
   if (shown_)
-    UpdateData(false);
+    (void)UpdateData(false);  // filling the controls refuses nothing
   return true;
 }
 
@@ -116,13 +116,16 @@ bool PropertySheet::OnInitDialog() {
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, step = step] {
       const int count = GetPageCount();
+      // A page that refuses to be left or shown keeps the sheet where it was.
       if (count > 1 && active_ >= 0)
-        SetActivePage((active_ + step + count) % count);
+        (void)SetActivePage((active_ + step + count) % count);
     });
   }
   int first = (start_ >= 0 && start_ < GetPageCount()) ? start_ : 0;
+  // A first page that refuses to show leaves the sheet without one, to be
+  // chosen on its tabs or closed.
   if (GetPageCount() > 0)
-    SetActivePage(first);
+    (void)SetActivePage(first);
   return true;
 }
 
@@ -171,7 +174,7 @@ void PropertySheet::OnDestroy() {
 }
 
 void PropertySheet::OnTabChanged(const NotifyInfo& n) {
-  SetActivePage(n.item);
+  (void)SetActivePage(n.item);  // a refusal puts the tab back
 }
 
 void PropertySheet::OnOK() {

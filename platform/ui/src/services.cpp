@@ -146,7 +146,7 @@ class QtTimers : public TimerSource {
     }
     t->start(ms);
   }
-  bool Stop(Wnd& w, int id) override {
+  [[nodiscard]] bool Stop(Wnd& w, int id) override {
     auto it = timers_.find({&w, id});
     if (it == timers_.end())
       return false;

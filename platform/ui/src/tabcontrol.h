@@ -20,7 +20,7 @@ class TabControlWidget : public ControlWidget {
 
  private:
   // TCN_SELCHANGING before the user moves to `to`; false when refused.
-  bool mayLeave(int to);
+  [[nodiscard]] bool mayLeave(int to);
   QTabBar* bar_;
   QFrame* panel_;
 };

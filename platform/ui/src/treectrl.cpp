@@ -182,11 +182,13 @@ bool TreeCtrl::SetItemState(HTREEITEM item, UINT state, UINT mask) {
   Node x = nodeOf(*this, item);
   if (!x)
     return false;
+  // The owner may refuse the selection or the expansion when it is told
+  // (TVN_SELCHANGING, TVN_ITEMEXPANDING): its own word, as for the user's.
   if (mask & TVIS_SELECTED) {
     if (state & TVIS_SELECTED)
-      x.t->select(x.n);
+      (void)x.t->select(x.n);
     else if (x.t->selected() == x.n)
-      x.t->select(nullptr);
+      (void)x.t->select(nullptr);
   }
   if (mask & TVIS_DROPHILITED) {
     if (state & TVIS_DROPHILITED)
@@ -195,7 +197,7 @@ bool TreeCtrl::SetItemState(HTREEITEM item, UINT state, UINT mask) {
       x.t->setDropTarget(nullptr);
   }
   if (mask & TVIS_EXPANDED)
-    x.t->expand(x.n, (state & TVIS_EXPANDED) ? TVE_EXPAND : TVE_COLLAPSE);
+    (void)x.t->expand(x.n, (state & TVIS_EXPANDED) ? TVE_EXPAND : TVE_COLLAPSE);
   const UINT own = mask & (TVIS_CUT | TVIS_BOLD | TVIS_EXPANDEDONCE | TVIS_STATEIMAGEMASK);
   x.n->state = (x.n->state & ~own) | (state & own);
   x.t->model()->touch(x.n);
@@ -406,7 +408,7 @@ bool TreeCtrl::EnsureVisible(HTREEITEM item) {
   // The parents open as needed to show the item.
   for (TreeItem* p = x.n->parent; p && p != x.t->model()->root(); p = p->parent)
     if (!(p->state & TVIS_EXPANDED))
-      x.t->expand(p, TVE_EXPAND);
+      (void)x.t->expand(p, TVE_EXPAND);  // a parent its owner keeps closed stays so
   x.t->view()->scrollTo(x.t->model()->indexOf(x.n));
   return true;
 }

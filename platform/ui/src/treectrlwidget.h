@@ -40,8 +40,8 @@ class TreeControlWidget : public ItemControl {
   void setStyle(Style style);
 
   TreeItem* selected() const;
-  bool select(TreeItem* node);
-  bool expand(TreeItem* node, UINT code);
+  [[nodiscard]] bool select(TreeItem* node);
+  [[nodiscard]] bool expand(TreeItem* node, UINT code);
   TreeItem* dropTarget() const { return model_->owns(drop_) ? drop_ : nullptr; }
   void setDropTarget(TreeItem* node);
   void removeNode(TreeItem* node);
@@ -49,27 +49,27 @@ class TreeControlWidget : public ItemControl {
   // Whether a node shows a button may have changed.
   void buttonChanged(TreeItem* node);
 
-  bool editLabel(TreeItem* node);
+  [[nodiscard]] bool editLabel(TreeItem* node);
 
  protected:
   QAbstractItemView* keyView() const override { return view_; }
   QWidget* clientArea() override { return view_->viewport(); }
 
  private:
-  bool beginEdit(const QModelIndex& index) override;
+  [[nodiscard]] bool beginEdit(const QModelIndex& index) override;
   void editCancelled(const QModelIndex& index) override;
-  bool beforeViewportEvent(QAbstractItemView* view, QEvent* e) override;
+  [[nodiscard]] bool beforeViewportEvent(QAbstractItemView* view, QEvent* e) override;
   void afterViewportEvent(QAbstractItemView* view, QEvent* e) override;
-  bool keyPress(QAbstractItemView* view, QKeyEvent* e) override;
+  [[nodiscard]] bool keyPress(QAbstractItemView* view, QKeyEvent* e) override;
   void keyDone() override { action_ = TVC_UNKNOWN; }
 
-  bool allowSelection(const QModelIndex& to);
+  [[nodiscard]] bool allowSelection(const QModelIndex& to);
   void userExpanded(const QModelIndex& index, bool expanding);
   // TVN_ITEMEXPANDING; false when the owner refused.
-  bool askExpand(TreeItem* node, UINT action);
+  [[nodiscard]] bool askExpand(TreeItem* node, UINT action);
   void commitEdit(const QModelIndex& index, const QString& text);
   // A tip for the item under the mouse; true: the event is done with.
-  bool tipAt(QEvent* e);
+  [[nodiscard]] bool tipAt(QEvent* e);
   NotifyInfo about(int code, TreeItem* node) const;
   // The column is at least as wide as the widest shown label, so labels are
   // never cut and a horizontal scroll bar reaches past the control's width;

@@ -96,8 +96,8 @@ TEST(AnimateCtrl, PlaysAClipAndShowsFrameZeroWhenSeeked) {
   EXPECT_TRUE(a.Play(2, -1, -1));
   EXPECT_TRUE(a.IsPlaying());
   EXPECT_EQ(a.CurrentFrame(), 2);
-  a.Stop();
-  a.Play(0, 0, 1);
+  EXPECT_TRUE(a.Stop());
+  EXPECT_TRUE(a.Play(0, 0, 1));
   EXPECT_EQ(a.CurrentFrame(), 0);
   EXPECT_FALSE(a.IsPlaying());
   a.Close();

@@ -71,7 +71,7 @@ TEST_F(ExchangeTest, RefusalsShowTheStandardMessageAndFocusTheControl) {
     dlg.signedValue = -7;
     dlg.unsignedValue = 3000000000u;
     dlg.limited = "abc";
-    dlg.UpdateData(false);
+    EXPECT_TRUE(dlg.UpdateData(false));
     services.boxes.shown.clear();
     dlg.SetDlgItemText(r.id, r.text);
     dlg.ClickDlgButton(ui::IDOK);

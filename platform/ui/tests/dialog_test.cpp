@@ -98,10 +98,10 @@ TEST_F(DialogTest, ListViewItemChangedPairs) {
   lv.InsertColumn(0, "Name", 80);
   lv.InsertItem(0, "a");
   lv.InsertItem(1, "b");
-  lv.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  EXPECT_TRUE(lv.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
   dlg.seen.clear();
-  lv.SetItemState(0, 0, ui::LVIS_SELECTED);
-  lv.SetItemState(1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  EXPECT_TRUE(lv.SetItemState(0, 0, ui::LVIS_SELECTED));
+  EXPECT_TRUE(lv.SetItemState(1, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
   ASSERT_EQ(dlg.Count(ui::LVN_ITEMCHANGED, kListView), 2);
   EXPECT_EQ(dlg.seen[0].item, 0);
   EXPECT_EQ(dlg.seen[0].oldState, ui::LVIS_SELECTED);
@@ -341,8 +341,8 @@ TEST(TreeControl, SelectionNoticeFiresForEveryChange) {
   ui::TreeCtrl tree = d.Tree(500);
   ui::HTREEITEM root = tree.InsertItem("Volume");
   ui::HTREEITEM child = tree.InsertItem("Track 1", root);
-  tree.SetItemData(child, 42);
-  tree.SelectItem(child);
+  EXPECT_TRUE(tree.SetItemData(child, 42));
+  EXPECT_TRUE(tree.SelectItem(child));
   EXPECT_EQ(d.changes, 1) << "the program's own selection is told too";
   EXPECT_EQ(tree.GetSelectedItem(), child);
   EXPECT_EQ(tree.GetItemData(child), 42);

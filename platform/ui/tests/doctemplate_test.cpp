@@ -132,7 +132,7 @@ TEST(MDIFrame, FailedCreationLeavesNoWindow) {
 
 TEST(WinApp, FailedInitInstanceStillRunsExitInstance) {
   struct App : ui::WinApp {
-    bool InitInstance() override { return false; }
+    [[nodiscard]] bool InitInstance() override { return false; }
     int ExitInstance() override {
       ++exits;
       return 3;

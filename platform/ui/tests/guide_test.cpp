@@ -29,7 +29,7 @@ using namespace guide;
 class CGuideFrame : public ui::MDIChildWnd {
  public:
   bool OnCreateClient(const ui::CreateContext& ctx) override {
-    splitter.CreateStatic(ClientArea(), 1, 2);
+    EXPECT_TRUE(splitter.CreateStatic(ClientArea(), 1, 2));
     treeId = splitter.AddView(0, 0, std::make_unique<CFolderTreeView>(), ctx);
     listId = splitter.AddView(0, 1, std::make_unique<CFileListView>(), ctx);
     return treeId && listId;

@@ -34,9 +34,9 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
 TEST_F(ControlsTest, SelectingInASingleSelectionListReplacesTheSelection) {
   ui::ListCtrl list = dlg.ListView(kSingle);
   Fill(list, {"a", "b", "c"});
-  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_TRUE(list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED));
   dlg.seen.clear();
-  list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_TRUE(list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED));
   EXPECT_EQ(list.GetSelectedCount(), 1);
   EXPECT_EQ(list.GetNextSelected(), 2);
   const auto changes = dlg.Seen(ui::LVN_ITEMCHANGED, kSingle);
@@ -59,10 +59,10 @@ TEST_F(ControlsTest, SelectingInASingleSelectionListReplacesTheSelection) {
   // A list of several rows keeps what it had.
   ui::ListCtrl multi = dlg.ListView(kMulti);
   Fill(multi, {"a", "b"});
-  multi.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-  multi.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_TRUE(multi.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED));
+  EXPECT_TRUE(multi.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED));
   EXPECT_EQ(multi.GetSelectedCount(), 2);
-  multi.SetItemState(-1, 0, LVIS_SELECTED);
+  EXPECT_TRUE(multi.SetItemState(-1, 0, LVIS_SELECTED));
   EXPECT_EQ(multi.GetSelectedCount(), 0) << "row -1 stands for every row";
 }
 
@@ -82,7 +82,7 @@ TEST_P(LabelEdit, OwnerAcceptsOrRefuses) {
   const EditCase& c = GetParam();
   ui::ListCtrl list = dlg.ListView(kMulti);
   Fill(list, {"old"});
-  list.SetItemData(0, 77);
+  EXPECT_TRUE(list.SetItemData(0, 77));
   dlg.answer[ui::LVN_BEGINLABELEDIT] = [&](ui::NotifyInfo& n) {
     n.result = c.refuseBegin ? 1 : 0;
     list.GetEditControl().LimitText(7);
@@ -146,10 +146,10 @@ TEST_F(ControlsTest, SortByItemDataComparesSixtyFourBitValues) {
   Fill(list, {});
   for (const Row& r : rows) {
     const int at = list.InsertItem(list.GetItemCount(), r.name);
-    list.SetItemData(at, r.data);
-    list.SetItemText(at, 1, std::to_string(r.data));
+    EXPECT_TRUE(list.SetItemData(at, r.data));
+    EXPECT_TRUE(list.SetItemText(at, 1, std::to_string(r.data)));
   }
-  list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  EXPECT_TRUE(list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED));
   dlg.seen.clear();
 
   auto names = [&] {
@@ -166,11 +166,11 @@ TEST_F(ControlsTest, SortByItemDataComparesSixtyFourBitValues) {
       << "the selected row moved with its item";
   EXPECT_TRUE(dlg.Seen(ui::LVN_ITEMCHANGED, kMulti).empty());
 
-  list.SortItems(compareData, -1);
+  EXPECT_TRUE(list.SortItems(compareData, -1));
   EXPECT_EQ(names(), (std::vector<std::string>{"huge", "big", "big2", "zero", "neg"}));
 
   // A comparison that contradicts itself orders somehow and loses nothing.
-  list.SortItems([](LPARAM, LPARAM) { return -1; });
+  EXPECT_TRUE(list.SortItems([](LPARAM, LPARAM) { return -1; }));
   std::vector<std::string> after = names();
   std::sort(after.begin(), after.end());
   EXPECT_EQ(after, (std::vector<std::string>{"big", "big2", "huge", "neg", "zero"}));
@@ -182,9 +182,9 @@ TEST_F(ControlsTest, SortByItemDataComparesSixtyFourBitValues) {
 TEST_F(ControlsTest, InsertsAndDeletesMoveStatesWithTheirRows) {
   ui::ListCtrl list = dlg.ListView(kMulti);
   Fill(list, {"a", "b", "c", "d", "e"});
-  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
-  list.SetItemState(3, LVIS_FOCUSED, LVIS_FOCUSED);
-  list.SetItemState(4, ui::LVIS_CUT, ui::LVIS_CUT);
+  EXPECT_TRUE(list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED));
+  EXPECT_TRUE(list.SetItemState(3, LVIS_FOCUSED, LVIS_FOCUSED));
+  EXPECT_TRUE(list.SetItemState(4, ui::LVIS_CUT, ui::LVIS_CUT));
   dlg.seen.clear();
 
   EXPECT_EQ(list.InsertItem(0, "x"), 0);
@@ -201,7 +201,7 @@ TEST_F(ControlsTest, InsertsAndDeletesMoveStatesWithTheirRows) {
   EXPECT_EQ(list.GetNextItem(-1, ui::LVNI_FOCUSED), 5);
   EXPECT_TRUE(dlg.Seen(ui::LVN_ITEMCHANGED, kMulti).empty()) << "an insert changes no state";
 
-  list.SetItemState(2, 0, LVIS_SELECTED);
+  EXPECT_TRUE(list.SetItemState(2, 0, LVIS_SELECTED));
   auto changes = dlg.Seen(ui::LVN_ITEMCHANGED, kMulti);
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].item, 2);
@@ -214,7 +214,7 @@ TEST_F(ControlsTest, InsertsAndDeletesMoveStatesWithTheirRows) {
   ASSERT_TRUE(list.DeleteItem(5));
   EXPECT_TRUE(dlg.Seen(ui::LVN_ITEMCHANGED, kMulti).empty());
   EXPECT_EQ(list.GetNextItem(-1, ui::LVNI_FOCUSED), 4);
-  list.SetItemState(4, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_TRUE(list.SetItemState(4, LVIS_SELECTED, LVIS_SELECTED));
   changes = dlg.Seen(ui::LVN_ITEMCHANGED, kMulti);
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].oldState, LVIS_FOCUSED);
@@ -232,8 +232,8 @@ TEST_F(ControlsTest, DeletingTheFocusedTopRowLeavesTheListWhereItIsScrolled) {
   Fill(list, {});
   for (int r = 0; r < 600; ++r)
     list.InsertItem(r, "row " + std::to_string(r));
-  list.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
-  list.SetItemState(400, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_TRUE(list.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED));
+  EXPECT_TRUE(list.SetItemState(400, LVIS_SELECTED, LVIS_SELECTED));
   ASSERT_TRUE(list.EnsureVisible(450));
   QApplication::processEvents();
   const int top = list.GetTopIndex();
@@ -282,11 +282,12 @@ TEST_F(ControlsTest, ManyRowsKeepTheirPlaceWhereverTheyGo) {
     const LPARAM data = static_cast<LPARAM>(random() % 1000);
     const std::string text = "row " + std::to_string(n);
     ASSERT_EQ(list.InsertItem(at, text), at);
-    list.SetItemText(at, 1, std::to_string(data));
-    list.SetItemData(at, data);
+    EXPECT_TRUE(list.SetItemText(at, 1, std::to_string(data)));
+    EXPECT_TRUE(list.SetItemData(at, data));
     const bool select = n % 7 == 0;
-    if (select)
-      list.SetItemState(at, LVIS_SELECTED, LVIS_SELECTED);
+    if (select) {
+      EXPECT_TRUE(list.SetItemState(at, LVIS_SELECTED, LVIS_SELECTED));
+    }
     rows.insert(rows.begin() + at, {text, data, select});
   };
   for (int n = 0; n < 3000; ++n) {
@@ -316,9 +317,9 @@ TEST_F(ControlsTest, ManyRowsKeepTheirPlaceWhereverTheyGo) {
 TEST_F(ControlsTest, ViewSwitchKeepsItemsAndSelection) {
   ui::ListCtrl list = dlg.ListView(kMulti);
   Fill(list, {"a", "b", "c"});
-  list.SetItemText(1, 1, "2 KB");
-  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
-  list.SetItemState(2, LVIS_FOCUSED, LVIS_FOCUSED);
+  EXPECT_TRUE(list.SetItemText(1, 1, "2 KB"));
+  EXPECT_TRUE(list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED));
+  EXPECT_TRUE(list.SetItemState(2, LVIS_FOCUSED, LVIS_FOCUSED));
   dlg.seen.clear();
   for (int view :
        {ui::LV_VIEW_ICON, ui::LV_VIEW_SMALLICON, ui::LV_VIEW_LIST, ui::LV_VIEW_DETAILS}) {
@@ -359,7 +360,7 @@ TEST_F(ControlsTest, IconViewLabelsWrapAtWordsNotAtThePicture) {
 TEST_F(ControlsTest, HitTestsFindRowAndColumn) {
   ui::ListCtrl list = dlg.ListView(kSingle);
   Fill(list, {"a", "b"});
-  list.SetItemText(1, 1, "x");
+  EXPECT_TRUE(list.SetItemText(1, 1, "x"));
   const QRect cell = list.GetSubItemRect(1, 1);
   int sub = -1;
   UINT flags = 0;
@@ -385,14 +386,14 @@ TEST_F(ControlsTest, CheckBoxesAreStateImages) {
   EXPECT_FALSE(list.GetCheck(0));
   EXPECT_EQ(list.GetItemState(0, ui::LVIS_STATEIMAGEMASK), ui::INDEXTOSTATEIMAGEMASK(1));
   dlg.seen.clear();
-  list.SetCheck(0, true);
+  EXPECT_TRUE(list.SetCheck(0, true));
   EXPECT_TRUE(list.GetCheck(0));
   auto changes = dlg.Seen(ui::LVN_ITEMCHANGED, kMulti);
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].oldState & ui::LVIS_STATEIMAGEMASK, ui::INDEXTOSTATEIMAGEMASK(1));
   EXPECT_EQ(changes[0].newState & ui::LVIS_STATEIMAGEMASK, ui::INDEXTOSTATEIMAGEMASK(2));
 
-  list.SetItemState(1, LVIS_FOCUSED, LVIS_FOCUSED);
+  EXPECT_TRUE(list.SetItemState(1, LVIS_FOCUSED, LVIS_FOCUSED));
   QWidget* view = list.Viewport()->parentWidget();
   QTest::keyClick(view, Qt::Key_Space);
   EXPECT_TRUE(list.GetCheck(1)) << "Space ticks the focused row";
@@ -405,7 +406,7 @@ TEST_F(ControlsTest, TipsFromTheOwnerAndForCutOffTexts) {
   list.InsertColumn(0, "Name", ui::LVCFMT_LEFT, 40);
   list.InsertItem(0, "a name far too long for its narrow column");
   list.InsertItem(1, "x");
-  list.SetItemData(1, 5);
+  EXPECT_TRUE(list.SetItemData(1, 5));
   auto tipAt = [&](int row) {
     QToolTip::hideText();
     QApplication::processEvents();
@@ -420,7 +421,8 @@ TEST_F(ControlsTest, TipsFromTheOwnerAndForCutOffTexts) {
   EXPECT_EQ(tipAt(0), "a name far too long for its narrow column");
 
   // A text from outside that looks like markup shows as it is.
-  list.SetItemText(0, 0, std::string(uitest::kMarkupReply) + " and a lot more to cut it off");
+  EXPECT_TRUE(
+      list.SetItemText(0, 0, std::string(uitest::kMarkupReply) + " and a lot more to cut it off"));
   EXPECT_EQ(uitest::shownText(QString::fromStdString(tipAt(0)), Qt::AutoText).toStdString(),
             std::string(uitest::kMarkupReply) + " and a lot more to cut it off");
 

@@ -92,7 +92,7 @@ TEST(Menu, TrackPopupUsesTheOwnersRulesAndRoutesTheChoice) {
   OwnerView view;
   ASSERT_TRUE(view.Create(nullptr, ui::CreateContext{&doc, nullptr}));
   ui::Menu menu;
-  menu.LoadMenu(Table());
+  EXPECT_TRUE(menu.LoadMenu(Table()));
   ui::Menu popup = menu.GetSubMenu(0);
   popup.EnableMenuItem(kRename, MF_BYCOMMAND | ui::MF_GRAYED);
 
@@ -142,9 +142,9 @@ TEST(Menu, ADialogOwnerGetsTheCommandAsAClick) {
   } dlg;
   ASSERT_TRUE(dlg.Create());
   ui::Menu menu;
-  menu.CreatePopupMenu();
-  menu.AppendMenu(ui::MF_STRING, 32956, "Load disc");
-  menu.AppendMenu(ui::MF_STRING, 32957, "Unhandled");
+  EXPECT_TRUE(menu.CreatePopupMenu());
+  EXPECT_TRUE(menu.AppendMenu(ui::MF_STRING, 32956, "Load disc"));
+  EXPECT_TRUE(menu.AppendMenu(ui::MF_STRING, 32957, "Unhandled"));
   services.menus.choices = {32956};
   menu.TrackPopupMenu(0, 0, 0, &dlg);
   EXPECT_EQ(dlg.loads, 1);

@@ -36,7 +36,7 @@ class Receiver : public ui::Dialog {
   }
   void OnTimer(int id) override {
     timers.push_back(id);
-    KillTimer(id);  // fire once, as the start-up window does
+    EXPECT_TRUE(KillTimer(id));  // fire once, as the start-up window does
   }
   std::vector<std::pair<ui::WPARAM, ui::LPARAM>> got;
   std::vector<int> timers;
@@ -120,7 +120,7 @@ TEST(RealServices, QtTimerFiresAndModalLoopEndsWithTheCode) {
 
   Receiver modal;
   QTimer::singleShot(0, [&modal] {
-    modal.PostMessage(ui::WM_DEVICE_JOB_DONE, 3, 4);
+    EXPECT_TRUE(modal.PostMessage(ui::WM_DEVICE_JOB_DONE, 3, 4));
     QTimer::singleShot(0, [&modal] { modal.EndDialog(ui::IDRETRY); });
   });
   EXPECT_EQ(modal.DoModal(), ui::IDRETRY);

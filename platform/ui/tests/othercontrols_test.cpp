@@ -47,7 +47,7 @@ TEST_F(ControlsTest, TabChangeIsAskedFirstAndCanBeRefused) {
   tabs.InsertItem(2, "Audio", 33);
   EXPECT_EQ(tabs.GetItemData(1), 22);
   EXPECT_EQ(tabs.GetItemData(7), 0);
-  tabs.SetItemData(1, 23);
+  EXPECT_TRUE(tabs.SetItemData(1, 23));
   EXPECT_EQ(tabs.GetCurSel(), 0);
   EXPECT_EQ(tabs.SetCurSel(2), 0);
   EXPECT_TRUE(dlg.seen.empty()) << "the program's own change tells nothing";
@@ -99,7 +99,7 @@ TEST(UpDown, AccelerationStepByTheTimeAnArrowIsHeld) {
   ui::UpDownCtrl spin = dlg.Spin(sample::kSpin);
   spin.SetRange(0, 1000);
   spin.SetPos(100);
-  spin.SetAccel({{0, 1}, {2, 5}});
+  EXPECT_TRUE(spin.SetAccel({{0, 1}, {2, 5}}));
   EXPECT_EQ(spin.GetAccel().size(), 2u);
   spin.Step(+1);
   EXPECT_EQ(spin.GetPos(), 101);
@@ -246,18 +246,18 @@ TEST(ImageLists, StripWithMaskColourAndSharedCopies) {
 // The drag image follows the mouse, its hotspot under the point.
 TEST(ImageLists, DragImageFollowsTheMouse) {
   ui::ImageList list;
-  list.Create(16, 16);
+  EXPECT_TRUE(list.Create(16, 16));
   QPixmap a(16, 16);
   a.fill(Qt::black);
   list.Add(a);
   list.Add(a);
   EXPECT_FALSE(ui::ImageList::DragMove(QPoint(1, 1))) << "no drag yet";
   ASSERT_TRUE(list.BeginDrag(0, QPoint(8, 8)));
-  ui::ImageList::DragEnter(QPoint(100, 100));
+  EXPECT_TRUE(ui::ImageList::DragEnter(QPoint(100, 100)));
   EXPECT_EQ(ui::ImageList::DragImagePosition(), QPoint(92, 92));
-  ui::ImageList::DragMove(QPoint(150, 120));
+  EXPECT_TRUE(ui::ImageList::DragMove(QPoint(150, 120)));
   EXPECT_EQ(ui::ImageList::DragImagePosition(), QPoint(142, 112));
-  list.SetDragCursorImage(1, QPoint(-5, -16));
+  EXPECT_TRUE(list.SetDragCursorImage(1, QPoint(-5, -16)));
   EXPECT_EQ(ui::ImageList::DragImagePosition(), QPoint(155, 136));
   ui::ImageList::EndDrag();
   EXPECT_FALSE(ui::ImageList::IsDragging());

@@ -47,7 +47,7 @@ class VectorRows : public ui::ListRowSource {
   }
   int Image(int row, int column) const override { return column == 0 ? row % 3 : -1; }
   LPARAM Data(int row) const override { return rows.at(static_cast<size_t>(row)).data; }
-  bool Reorder(const std::vector<int>& order) override {
+  [[nodiscard]] bool Reorder(const std::vector<int>& order) override {
     if (!sorts)
       return false;
     std::vector<Row> moved;
@@ -108,7 +108,7 @@ TEST_F(OwnerDataTest, RowsComeFromTheSource) {
   EXPECT_FALSE(plain.RowsInserted(0, 1));
   EXPECT_TRUE(plain.SetItemCount(1000)) << "a plain list takes the count as a hint";
   EXPECT_EQ(plain.GetItemCount(), 0);
-  list.SetRowSource(nullptr);
+  EXPECT_TRUE(list.SetRowSource(nullptr));
 }
 
 // A paint asks for the rows shown and no others, after telling the source
@@ -127,7 +127,7 @@ TEST_F(OwnerDataTest, OnlyTheRowsShownAreAsked) {
   ASSERT_FALSE(rows.asked.empty());
   EXPECT_LE(*rows.asked.rbegin(), last) << "no row below the page";
 
-  list.EnsureVisible(15000);
+  EXPECT_TRUE(list.EnsureVisible(15000));
   rows.asked.clear();
   list.Viewport()->repaint();
   const auto [top, bottom] = rows.hints.back();
@@ -135,7 +135,7 @@ TEST_F(OwnerDataTest, OnlyTheRowsShownAreAsked) {
   EXPECT_GE(bottom, 15000);
   for (int row : rows.asked)
     EXPECT_TRUE(row == 0 || (row >= top && row <= bottom)) << row;  // row 0 sizes the rows
-  list.SetRowSource(nullptr);
+  EXPECT_TRUE(list.SetRowSource(nullptr));
 }
 
 // Selection and focus belong to rows: a refresh that keeps the count keeps
@@ -145,8 +145,8 @@ TEST_F(OwnerDataTest, OnlyTheRowsShownAreAsked) {
 TEST_F(OwnerDataTest, StatesFollowTheirRowsThroughRefreshes) {
   VectorRows rows = VectorRows::Numbered(8);
   ASSERT_TRUE(list.SetRowSource(&rows));
-  list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
-  list.SetItemState(5, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  EXPECT_TRUE(list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED));
+  EXPECT_TRUE(list.SetItemState(5, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED));
   const auto told = dlg.Seen(ui::LVN_ITEMCHANGED, kOwnerData);
   ASSERT_FALSE(told.empty());
   EXPECT_EQ(told.back().item, 5);
@@ -188,7 +188,7 @@ TEST_F(OwnerDataTest, StatesFollowTheirRowsThroughRefreshes) {
 
   const int now = list.GetNextItem(-1, ui::LVNI_FOCUSED);
   ASSERT_GE(now, 0);
-  list.SetItemState(now, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_TRUE(list.SetItemState(now, LVIS_SELECTED, LVIS_SELECTED));
   const auto changes = dlg.Seen(ui::LVN_ITEMCHANGED, kOwnerData);
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].item, now);
@@ -200,7 +200,7 @@ TEST_F(OwnerDataTest, StatesFollowTheirRowsThroughRefreshes) {
   rows.rows.push_back({"late", 7});
   EXPECT_FALSE(list.RowsInserted(0, 3));
   EXPECT_EQ(list.GetItemCount(), rows.RowCount());
-  list.SetRowSource(nullptr);
+  EXPECT_TRUE(list.SetRowSource(nullptr));
 }
 
 // A sort decides the order from the source's item data and has the source
@@ -210,7 +210,7 @@ TEST_F(OwnerDataTest, SortingHasTheSourceReorder) {
   VectorRows rows;
   rows.rows = {{"c", 30}, {"a", 10}, {"d", 40}, {"b", 20}};
   ASSERT_TRUE(list.SetRowSource(&rows));
-  list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);  // "d"
+  EXPECT_TRUE(list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED));  // "d"
   dlg.seen.clear();
   ASSERT_TRUE(list.SortItems([](LPARAM a, LPARAM b) { return (a > b) - (a < b); }));
   std::vector<std::string> names;
@@ -224,7 +224,7 @@ TEST_F(OwnerDataTest, SortingHasTheSourceReorder) {
   EXPECT_FALSE(list.SortItems([](LPARAM a, LPARAM b) { return (b > a) - (b < a); }));
   EXPECT_EQ(list.GetItemText(0, 0), "a");
   EXPECT_EQ(Selected(), (std::vector<std::string>{"d"}));
-  list.SetRowSource(nullptr);
+  EXPECT_TRUE(list.SetRowSource(nullptr));
 }
 
 // Without a source the owner answers: LVN_GETDISPINFO for each cell asked,
@@ -256,7 +256,7 @@ TEST_F(OwnerDataTest, WithoutASourceTheOwnerAnswers) {
   list.Viewport()->repaint();
   EXPECT_EQ(dlg.Seen(ui::LVN_ODCACHEHINT, kOwnerData).size(), 1u) << "the same rows: no new hint";
 
-  list.SetItemState(4999, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_TRUE(list.SetItemState(4999, LVIS_SELECTED, LVIS_SELECTED));
   ASSERT_TRUE(list.RowsInserted(0, 10));
   EXPECT_EQ(list.GetItemCount(), 5010);
   EXPECT_EQ(list.GetNextSelected(), 5009);

@@ -62,8 +62,8 @@ TEST_F(TreeTest, NavigationByParentChildAndSibling) {
     EXPECT_EQ(c.got, c.want) << c.what;
   EXPECT_EQ(tree.GetCount(), 5);
 
-  tree.Expand(root, ui::TVE_EXPAND);
-  tree.Expand(t1, ui::TVE_EXPAND);
+  EXPECT_TRUE(tree.Expand(root, ui::TVE_EXPAND));
+  EXPECT_TRUE(tree.Expand(t1, ui::TVE_EXPAND));
   EXPECT_EQ(tree.GetNextVisibleItem(root), t1);
   EXPECT_EQ(tree.GetNextVisibleItem(t1), a);
   EXPECT_EQ(tree.GetPrevVisibleItem(t2), b);
@@ -72,14 +72,14 @@ TEST_F(TreeTest, NavigationByParentChildAndSibling) {
   HTREEITEM first = tree.InsertItem("zz first", root, ui::TVI_FIRST);
   EXPECT_EQ(tree.GetChildItem(root), first);
   HTREEITEM c = tree.InsertItem("dir c", t1);
-  tree.SortChildren(t1);
+  EXPECT_TRUE(tree.SortChildren(t1));
   EXPECT_EQ(tree.GetChildItem(t1), a);
   EXPECT_EQ(tree.GetNextSiblingItem(b), c);
   HTREEITEM sorted = tree.InsertItem("Dir Aa", t1, ui::TVI_SORT);
   EXPECT_EQ(tree.GetNextSiblingItem(a), sorted);
 
   // Deleting an item takes its children; their handles answer nothing.
-  tree.DeleteItem(t1);
+  EXPECT_TRUE(tree.DeleteItem(t1));
   EXPECT_EQ(tree.GetCount(), 3);
   EXPECT_EQ(tree.GetItemText(a), "");
   EXPECT_EQ(tree.GetParentItem(a), nullptr);
@@ -97,25 +97,25 @@ TEST_F(TreeTest, LongLabelsShowWholeBehindAHorizontalScrollBar) {
   const std::string longText =
       "Slot 1: medium present (DVD+RW, 4.7 GB, appendable) " + std::string(40, 'x');
   HTREEITEM slot = tree.InsertItem("Slot 2: empty", root);
-  tree.Expand(root, ui::TVE_EXPAND);
+  EXPECT_TRUE(tree.Expand(root, ui::TVE_EXPAND));
   QApplication::processEvents();
   EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
   EXPECT_GE(view->columnWidth(0), view->viewport()->width());
 
-  tree.SetItemText(slot, longText);
+  EXPECT_TRUE(tree.SetItemText(slot, longText));
   QApplication::processEvents();
   const int textWidth = view->fontMetrics().horizontalAdvance(QString::fromStdString(longText));
   EXPECT_GT(view->columnWidth(0), textWidth);
   EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
 
-  tree.DeleteItem(slot);
+  EXPECT_TRUE(tree.DeleteItem(slot));
   QApplication::processEvents();
   EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "the width follows the labels back";
 }
 
 TEST_F(TreeTest, ExpandingAsksTheOwnerWhoMayRefuse) {
   HTREEITEM folder = tree.InsertItem("Folder");
-  tree.SetItemChildren(folder, 1);
+  EXPECT_TRUE(tree.SetItemChildren(folder, 1));
   EXPECT_TRUE(tree.ItemHasChildren(folder));
   bool refuse = true;
   HTREEITEM made = nullptr;
@@ -127,7 +127,7 @@ TEST_F(TreeTest, ExpandingAsksTheOwnerWhoMayRefuse) {
     if (!refuse && !made)
       made = tree.InsertItem("Sub", n.hItem);
   };
-  tree.SelectItem(folder);
+  EXPECT_TRUE(tree.SelectItem(folder));
   view->setFocus();
   key(Qt::Key_Right);
   auto asked = dlg.Seen(ui::TVN_ITEMEXPANDING, kTree);
@@ -148,7 +148,7 @@ TEST_F(TreeTest, ExpandingAsksTheOwnerWhoMayRefuse) {
 
   // Collapsing is asked too.
   refuse = true;
-  tree.SelectItem(folder);
+  EXPECT_TRUE(tree.SelectItem(folder));
   key(Qt::Key_Left);
   EXPECT_EQ(dlg.Seen(ui::TVN_ITEMEXPANDING, kTree).back().action,
             static_cast<int>(ui::TVE_COLLAPSE));
@@ -161,13 +161,13 @@ TEST_F(TreeTest, ExpandingAsksTheOwnerWhoMayRefuse) {
   EXPECT_FALSE(tree.Expand(other));
   refuse = false;
   EXPECT_TRUE(tree.Expand(other));
-  tree.Expand(other, ui::TVE_COLLAPSE);
+  EXPECT_TRUE(tree.Expand(other, ui::TVE_COLLAPSE));
   EXPECT_TRUE(tree.Expand(other));
   EXPECT_EQ(dlg.Seen(ui::TVN_ITEMEXPANDING, kTree).size(), before + 2);
 
   // A promise that brings no children loses its button.
   HTREEITEM empty = tree.InsertItem("Empty");
-  tree.SetItemChildren(empty, 1);
+  EXPECT_TRUE(tree.SetItemChildren(empty, 1));
   EXPECT_FALSE(tree.Expand(empty));
   EXPECT_FALSE(tree.ItemHasChildren(empty));
 }
@@ -216,7 +216,7 @@ TEST_F(TreeTest, ChildrenKeepTheirPlaceWhereverTheyGo) {
                .compare(QString::fromStdString(tree.GetItemText(b)), Qt::CaseInsensitive) < 0;
   });
   check("after the sort");
-  tree.Expand(parent);
+  EXPECT_TRUE(tree.Expand(parent));
   EXPECT_EQ(tree.GetNextVisibleItem(parent), kids.front());
   EXPECT_EQ(tree.GetNextVisibleItem(kids[5]), kids[6]);
 }
@@ -229,8 +229,8 @@ TEST_F(TreeTest, ChildrenCallbackAsksOnlyForItemsLaidOut) {
   std::vector<HTREEITEM> subs;
   for (int i = 0; i < 300; ++i) {
     subs.push_back(tree.InsertItem("sub " + std::to_string(i), folder));
-    tree.SetItemData(subs.back(), i);
-    tree.SetItemChildren(subs.back(), ui::I_CHILDRENCALLBACK);
+    EXPECT_TRUE(tree.SetItemData(subs.back(), i));
+    EXPECT_TRUE(tree.SetItemChildren(subs.back(), ui::I_CHILDRENCALLBACK));
   }
   std::vector<HTREEITEM> asked;
   dlg.answer[ui::TVN_GETDISPINFO] = [&](ui::NotifyInfo& n) {
@@ -258,7 +258,7 @@ TEST_F(TreeTest, ChildrenCallbackAsksOnlyForItemsLaidOut) {
     if (n.action == static_cast<int>(ui::TVE_EXPAND) && !tree.GetChildItem(n.hItem))
       tree.InsertItem("deeper", n.hItem);
   };
-  tree.SelectItem(subs[2]);
+  EXPECT_TRUE(tree.SelectItem(subs[2]));
   view->setFocus();
   key(Qt::Key_Right);
   EXPECT_TRUE(shownExpanded(subs[2]));
@@ -269,10 +269,10 @@ TEST_F(TreeTest, ChildrenCallbackAsksOnlyForItemsLaidOut) {
     asked.push_back(n.hItem);
     n.cChildren = 1;
   };
-  tree.SetItemChildren(subs[3], ui::I_CHILDRENCALLBACK);
+  EXPECT_TRUE(tree.SetItemChildren(subs[3], ui::I_CHILDRENCALLBACK));
   EXPECT_TRUE(tree.ItemHasChildren(subs[3]));
   EXPECT_EQ(asked.back(), subs[3]);
-  tree.SelectItem(subs[3]);
+  EXPECT_TRUE(tree.SelectItem(subs[3]));
   key(Qt::Key_Right);
   EXPECT_TRUE(shownExpanded(subs[3]));
 }
@@ -307,7 +307,7 @@ TEST_F(TreeTest, SelectionChangeCanBeRefused) {
 
   // Deleting the selected item tells nothing; a neighbour is selected.
   dlg.seen.clear();
-  tree.DeleteItem(b);
+  EXPECT_TRUE(tree.DeleteItem(b));
   EXPECT_TRUE(dlg.Seen(ui::TVN_SELCHANGED, kTree).empty());
   EXPECT_EQ(tree.GetSelectedItem(), a);
 }
@@ -317,7 +317,7 @@ TEST_F(TreeTest, SelectionChangeCanBeRefused) {
 TEST_F(TreeTest, LabelEditDropHighlightAndHitTest) {
   HTREEITEM parent = tree.InsertItem("parent");
   HTREEITEM child = tree.InsertItem("child", parent);
-  tree.Expand(parent);
+  EXPECT_TRUE(tree.Expand(parent));
   dlg.answer[ui::TVN_ENDLABELEDIT] = [](ui::NotifyInfo& n) { n.result = n.text ? 1 : 0; };
   ASSERT_TRUE(tree.EditLabel(child));
   QWidget* editor = tree.GetEditControl().widget();
@@ -328,12 +328,12 @@ TEST_F(TreeTest, LabelEditDropHighlightAndHitTest) {
   EXPECT_EQ(tree.GetItemText(child), "renamed");
   EXPECT_EQ(dlg.Seen(ui::TVN_ENDLABELEDIT, kTree).back().hItem, child);
 
-  tree.SelectDropTarget(child);
+  EXPECT_TRUE(tree.SelectDropTarget(child));
   EXPECT_EQ(tree.GetDropHilightItem(), child);
   EXPECT_NE(tree.GetItemState(child, ui::TVIS_DROPHILITED), 0u);
-  tree.SelectDropTarget(parent);
+  EXPECT_TRUE(tree.SelectDropTarget(parent));
   EXPECT_EQ(tree.GetItemState(child, ui::TVIS_DROPHILITED), 0u);
-  tree.SelectDropTarget(nullptr);
+  EXPECT_TRUE(tree.SelectDropTarget(nullptr));
   EXPECT_EQ(tree.GetDropHilightItem(), nullptr);
 
   UINT flags = 0;

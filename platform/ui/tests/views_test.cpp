@@ -89,12 +89,12 @@ class NamesView : public ui::ListView {
   }
   void OnBeginDrag(ui::NotifyInfo& n) {
     dragged = GetListCtrl().GetItemText(n.item, 0);
-    images.Create(16, 16);
+    EXPECT_TRUE(images.Create(16, 16));
     QPixmap p(16, 16);
     p.fill(Qt::darkBlue);
     images.Add(p);
-    images.BeginDrag(0, QPoint(8, 8));
-    ui::ImageList::DragEnter(ClientToScreen(n.point));
+    EXPECT_TRUE(images.BeginDrag(0, QPoint(8, 8)));
+    EXPECT_TRUE(ui::ImageList::DragEnter(ClientToScreen(n.point)));
     SetCapture();
   }
   // The target under the mouse: a plain view takes names, nothing else does.
@@ -104,7 +104,7 @@ class NamesView : public ui::ListView {
   void OnMouseMove(ui::UINT flags, QPoint p) override {
     if (GetCapture() != this)
       return Default();
-    ui::ImageList::DragMove(ClientToScreen(p));
+    EXPECT_TRUE(ui::ImageList::DragMove(ClientToScreen(p)));
     SetCursor(TargetAt(p) ? ui::IDC_ARROW : ui::IDC_NO);
     (void)flags;
   }
@@ -127,9 +127,10 @@ class NamesView : public ui::ListView {
     if (point == QPoint(-1, -1))
       point = GetListCtrl().ClientToScreen(QPoint(0, 0));
     ui::Menu menu;
-    menu.LoadMenu({{0, "POPUP", {{kCmdDelete, "[Delete]", {}}, {kCmdRename, "[Rename]", {}}}}});
+    EXPECT_TRUE(menu.LoadMenu(
+        {{0, "POPUP", {{kCmdDelete, "[Delete]", {}}, {kCmdRename, "[Rename]", {}}}}}));
     ui::Menu popup = menu.GetSubMenu(0);
-    popup.ModifyMenu(kCmdDelete, ui::MF_BYCOMMAND, kCmdDelete, "D&elete\tDel");
+    EXPECT_TRUE(popup.ModifyMenu(kCmdDelete, ui::MF_BYCOMMAND, kCmdDelete, "D&elete\tDel"));
     popup.TrackPopupMenu(ui::TPM_LEFTALIGN | ui::TPM_RIGHTBUTTON, point.x(), point.y(), this);
   }
   int commands = 0;
@@ -142,7 +143,7 @@ class Doc : public ui::Document {};
 class TwoPaneFrame : public ui::MDIChildWnd {
  public:
   bool OnCreateClient(const ui::CreateContext& ctx) override {
-    splitter.CreateStatic(ClientArea(), 1, 2);
+    EXPECT_TRUE(splitter.CreateStatic(ClientArea(), 1, 2));
     namesId = splitter.AddView(0, 0, std::make_unique<NamesView>(), ctx);
     aId = splitter.AddView(0, 1, std::make_unique<PlainView>("A"), ctx);
     bId = splitter.AddView(0, 1, std::make_unique<PlainView>("B"), ctx);
@@ -185,12 +186,12 @@ TEST_F(FrameTest, FocusMakesTheActiveViewOfTheCommandChain) {
   EXPECT_EQ(frame->GetViews().size(), 3u) << "the template's view was not used";
   frame->names()->SetFocus();
   EXPECT_EQ(main.GetActiveView(), frame->names());
-  main.Router().Dispatch(kCmdWho);
+  EXPECT_TRUE(main.Router().Dispatch(kCmdWho));
   EXPECT_EQ(frame->names()->commands, 1);
 
   frame->a()->SetFocus();
   EXPECT_EQ(main.GetActiveView(), frame->a());
-  main.Router().Dispatch(kCmdWho);
+  EXPECT_TRUE(main.Router().Dispatch(kCmdWho));
   EXPECT_EQ(frame->a()->commands, 1);
   EXPECT_EQ(frame->names()->commands, 1);
 }
@@ -525,7 +526,7 @@ TEST(Views, FormViewControlsAndCommands) {
   // A list's notifications reach the view's map as a dialog's would.
   ui::ListCtrl list(view, 12);
   list.InsertItem(0, "one");
-  list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  EXPECT_TRUE(list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
   EXPECT_EQ(view.changedRows, std::vector<int>{0});
   view.GetSafeHwnd()->show();
   QTest::keyClick(edit, Qt::Key_Escape);
@@ -550,7 +551,7 @@ TEST(Views, OwnerDataListViewAnswersItsOwnControl) {
     }
     void OnInitialUpdate() override {
       GetListCtrl().InsertColumn(0, "Name", ui::LVCFMT_LEFT, 100);
-      GetListCtrl().SetItemCount(100000);
+      EXPECT_TRUE(GetListCtrl().SetItemCount(100000));
     }
     int asked = 0;
   } view;

@@ -88,7 +88,8 @@ class CurlHttpFetcher final : public HttpFetcher {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   }
 
-  HttpFetchResult get(const std::string& url, const HttpFetchOptions& options) override {
+  [[nodiscard]] HttpFetchResult get(const std::string& url,
+                                    const HttpFetchOptions& options) override {
     HttpFetchResult result;
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
       result.error = HttpFetchError::BadUrl;

@@ -82,8 +82,8 @@ TEST(SortClass, RowsMoveWithTheirOwnItemData) {
       {"c", "4294967296"}, {"a", "100"}, {"b", "3000000000"}, {"d", "100"}};
   for (size_t i = 0; i < rows.size(); ++i) {
     const int r = list.InsertItem(static_cast<int>(i), rows[i].first);
-    list.SetItemText(r, 1, rows[i].second);
-    list.SetItemData(r, static_cast<ui::LPARAM>(1000 + i));
+    EXPECT_TRUE(list.SetItemText(r, 1, rows[i].second));
+    EXPECT_TRUE(list.SetItemData(r, static_cast<ui::LPARAM>(1000 + i)));
   }
   {
     CSortClass sorter(list, 1);
@@ -102,7 +102,7 @@ TEST(SortClass, RowsMoveWithTheirOwnItemData) {
   EXPECT_EQ(list.GetItemText(0, 0), "a");
   EXPECT_EQ(list.GetItemData(0), 1001);
 
-  list.DeleteAllItems();
+  EXPECT_TRUE(list.DeleteAllItems());
   CSortClass empty(list, 0);
   empty.Sort(true, SORT_DATE);  // an empty list: nothing to touch
 }

@@ -37,7 +37,7 @@ class Owner : public ui::Dialog {
 
 struct EditFixture {
   explicit EditFixture(bool deleteKey) {
-    owner.Create(nullptr);
+    EXPECT_TRUE(owner.Create(nullptr));
     owner.ShowWindow(true);
     owner.editor = new app::CLVEdit(&owner, "abc.txt", 3, 1, deleteKey, owner.GetSafeHwnd());
     owner.editor->show();

@@ -292,7 +292,7 @@ TEST_F(BusyWindowsTest, SecondBusyWindowOnlyMarksCancelAndClosesByMessage) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(cb.IsInterruptRequested());
   EXPECT_FALSE(cb.Pump().IsEnabled());
-  dlg->PostMessage(ui::WM_BUSY_CLOSE);
+  EXPECT_TRUE(dlg->PostMessage(ui::WM_BUSY_CLOSE));
   ui::testing::RunEventLoopOnce();
   EXPECT_TRUE(window.isNull());
   ui::testing::RunEventLoopOnce();  // the object deletes itself

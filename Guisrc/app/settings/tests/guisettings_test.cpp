@@ -241,7 +241,7 @@ TEST(GuiSettings, OverlongValuesAreCutToTheirFields) {
   // 239 bytes fit; "x" and 119 whole characters are 239 bytes.
   EXPECT_EQ(std::strlen(s.FreeDBServer), 239u);
   EXPECT_EQ(std::string(s.FreeDBServer), "x" + eAcute.substr(0, 238));
-  p.setString("Generic", "FreeDBServer", eAcute);
+  EXPECT_TRUE(p.setString("Generic", "FreeDBServer", eAcute));
   s = loaded(p);
   EXPECT_EQ(std::strlen(s.FreeDBServer), 238u) << "the cut falls before a split character";
   EXPECT_EQ(std::strlen(s.WorkingDirectory), 1024u);

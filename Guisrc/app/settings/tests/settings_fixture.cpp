@@ -1,5 +1,6 @@
 #include <app/settings/tests/settings_fixture.h>
 
+#include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
 
 #include <cstring>
@@ -14,7 +15,7 @@ keln::win::ProfileFile profileWith(const std::string& text) {
   auto path = keln::test::freshFolder("settings") / "KELN.INI";
   std::ofstream(path, std::ios::binary) << text;
   keln::win::ProfileFile profile(path);
-  profile.load();
+  EXPECT_TRUE(profile.load());
   return profile;
 }
 

@@ -88,10 +88,10 @@ TEST(ExtAppl, ArgumentsArriveIntactWhileTimersAndPostedMessagesRun) {
 
   Owner owner(flag);
   owner.SetTimer(1, 5);
-  owner.PostMessage(kPosted);
+  EXPECT_TRUE(owner.PostMessage(kPosted));
   CExtAppl runner(&owner);
   ASSERT_TRUE(runner.Run(script.string(), all, folder.string()));
-  owner.KillTimer(1);
+  EXPECT_TRUE(owner.KillTimer(1));
 
   EXPECT_EQ(runner.ExitCode(), 0) << "the tool saw the flag its owner's timer made";
   EXPECT_FALSE(runner.Crashed());

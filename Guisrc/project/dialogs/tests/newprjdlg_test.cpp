@@ -46,7 +46,8 @@ TEST_F(WizardTest, CreatesAProjectOfEachMedium) {
         20,
         [&](CNewPrjDlg& d) {
           ChooseTab(d, IDC_NEWPRJ_MEDIUM_TABS, c.tab);
-          d.ListView(IDC_NEWPRJ_TYPES).SetItemState(c.row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+          EXPECT_TRUE(d.ListView(IDC_NEWPRJ_TYPES)
+                          .SetItemState(c.row, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
           d.SetDlgItemText(IDC_NEWPRJ_NAME, name);
           ui::ComboBox sizes = d.Combo(IDC_NEWPRJ_SIZE);
           capacity = static_cast<uint32_t>(sizes.GetItemData(sizes.GetCurSel()));
@@ -471,13 +472,13 @@ TEST_F(WizardTest, EveryPageShowsWhatTheSettingsHoldAndCreateKeepsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // An audio CD has no ISO tab, and its Create stores Rock Ridge off.
-    profile.setInt("Generator", "IsoJolietHandling", 3);
-    profile.setString("Generator", "AddRockRidgeInfo", "TRUE");
-    profile.setInt("Generator", "DefaultUID", 1000);
-    profile.setInt("Generator", "DefaultGID", 100);
-    profile.setInt("Generator", "DefaultFileMode", 0640);
-    profile.setInt("Generator", "DefaultDirMode", 0750);
-    profile.setInt("Generator", "UDFVersionForData", 1);  // 1.50
+    EXPECT_TRUE(profile.setInt("Generator", "IsoJolietHandling", 3));
+    EXPECT_TRUE(profile.setString("Generator", "AddRockRidgeInfo", "TRUE"));
+    EXPECT_TRUE(profile.setInt("Generator", "DefaultUID", 1000));
+    EXPECT_TRUE(profile.setInt("Generator", "DefaultGID", 100));
+    EXPECT_TRUE(profile.setInt("Generator", "DefaultFileMode", 0640));
+    EXPECT_TRUE(profile.setInt("Generator", "DefaultDirMode", 0750));
+    EXPECT_TRUE(profile.setInt("Generator", "UDFVersionForData", 1));  // 1.50
     const std::string name = "KEPT" + std::to_string(++n);
     std::string path;
     EXPECT_TRUE(RunNewProject(

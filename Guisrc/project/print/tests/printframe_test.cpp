@@ -213,7 +213,7 @@ TEST_F(PrintFrameTest, PrintWritesTheLayoutShown) {
   EXPECT_TRUE(f.Router().Dispatch(res::ID_PRINT_PRINT));
   EXPECT_FALSE(std::filesystem::exists(inlay));
 
-  f.Router().Dispatch(res::ID_PRINT_INLAY);
+  EXPECT_TRUE(f.Router().Dispatch(res::ID_PRINT_INLAY));
   EXPECT_TRUE(f.Router().Dispatch(res::ID_PRINT_PRINT));
   ASSERT_EQ(printer.requests.size(), 2u);
   keln::test::PdfInfo info = keln::test::readPdfInfo(inlay);

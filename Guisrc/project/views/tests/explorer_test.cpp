@@ -259,15 +259,15 @@ TEST_F(ExplorerTest, CopyAddsTheSelectedFilesToTheProject) {
   };
   EXPECT_EQ(text(Folder(0)), "KELN DVD Writer");
   drives.rows[0].locked = true;
-  list->RunCommand(res::ID_VIEW_REFRESH);
+  EXPECT_TRUE(list->RunCommand(res::ID_VIEW_REFRESH));
   EXPECT_EQ(text(Folder(0)), "Device locked (KELN DVD Writer)");
   EXPECT_EQ(drives.taken, 0) << "the list's labels open no recorder";
 
-  list->RunCommand(res::ID_EDIT_COPY_TO_PROJECT);
+  EXPECT_TRUE(list->RunCommand(res::ID_EDIT_COPY_TO_PROJECT));
   EXPECT_EQ(asked, 0) << "nothing selected, nothing added";
 
-  list->RunCommand(res::ID_EDIT_SELECT_ALL);
-  list->RunCommand(res::ID_EDIT_COPY_TO_PROJECT);
+  EXPECT_TRUE(list->RunCommand(res::ID_EDIT_SELECT_ALL));
+  EXPECT_TRUE(list->RunCommand(res::ID_EDIT_COPY_TO_PROJECT));
   EXPECT_EQ(asked, 1);
   std::vector<std::string> names = Entries();
   std::sort(names.begin(), names.end());
@@ -294,10 +294,10 @@ TEST_F(ExplorerTest, CopyOntoAPhysicalImageTrackAddsNothing) {
   std::ofstream(shown / "a.txt") << "a";
   std::ofstream(shown / "b.txt") << "b";
   ASSERT_TRUE(list->Files()->SetFolder(shown.string()));
-  list->RunCommand(res::ID_EDIT_SELECT_ALL);
+  EXPECT_TRUE(list->RunCommand(res::ID_EDIT_SELECT_ALL));
   ASSERT_EQ(list->PathsToCopy().size(), 2u);
 
-  list->RunCommand(res::ID_EDIT_COPY_TO_PROJECT);
+  EXPECT_TRUE(list->RunCommand(res::ID_EDIT_COPY_TO_PROJECT));
   EXPECT_TRUE(ui_.asked.empty()) << ui_.asked.size() << " message(s)";
   EXPECT_TRUE(ui_.engineMessages.empty()) << ui_.engineMessages.size() << " engine message(s)";
   EXPECT_EQ(doc->GetTrackCount(), tracks);
@@ -311,17 +311,17 @@ TEST_F(ExplorerTest, RefreshKeepsTheFolderAndViewsAreChecked) {
   ASSERT_TRUE(tree->Folders()->SelectPath(deep.string()));
   tree->Form().ClickDlgButton(IDC_EXPLORER_TREE_REFRESH);
   EXPECT_EQ(tree->Folders()->GetSelectedPath(), deep.string());
-  tree->RunCommand(res::ID_VIEW_REFRESH);
+  EXPECT_TRUE(tree->RunCommand(res::ID_VIEW_REFRESH));
   EXPECT_EQ(tree->Folders()->GetSelectedPath(), deep.string());
   EXPECT_EQ(list->Files()->GetFolder(), deep.string());
 
-  list->RunCommand(res::ID_VIEW_LIST);
+  EXPECT_TRUE(list->RunCommand(res::ID_VIEW_LIST));
   ui::CmdUI details(res::ID_VIEW_DETAILS), asList(res::ID_VIEW_LIST);
-  list->RunUpdateRule(details);
-  list->RunUpdateRule(asList);
+  EXPECT_TRUE(list->RunUpdateRule(details));
+  EXPECT_TRUE(list->RunUpdateRule(asList));
   EXPECT_EQ(details.check(), 0);
   EXPECT_EQ(asList.check(), 1);
-  list->RunCommand(res::ID_VIEW_LEVEL_UP);
+  EXPECT_TRUE(list->RunCommand(res::ID_VIEW_LEVEL_UP));
   EXPECT_EQ(list->Files()->GetFolder(), (work / "x").string());
 }
 

@@ -90,9 +90,9 @@ class DiscInfoListTest : public MixedDiscWorld, public TrackDocTest {
   void SelectRows(std::initializer_list<int> rows) {
     ui::ListCtrl l = list->GetListCtrl();
     for (int r = 0; r < l.GetItemCount(); ++r)
-      l.SetItemState(r, 0, ui::LVIS_SELECTED);
+      EXPECT_TRUE(l.SetItemState(r, 0, ui::LVIS_SELECTED));
     for (int r : rows)
-      l.SetItemState(r, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+      EXPECT_TRUE(l.SetItemState(r, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
   }
   // Fires the list's lookup timer until the lookup's answer is shown.
   void FinishLookup() {
@@ -164,7 +164,7 @@ TEST_F(DiscInfoListTest, TitlesFromTheCddbServerOrOneBoxWithout) {
   // The rows are there at once; the answer retitles them once it is in.
   ASSERT_TRUE(list->LookingUp());
   EXPECT_EQ(Column(discops::kColTitle), std::vector<std::string>(3, "Unknown Title"));
-  list->GetListCtrl().SetItemState(1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  EXPECT_TRUE(list->GetListCtrl().SetItemState(1, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
   FinishLookup();
   EXPECT_TRUE(list->TitlesLookedUp());
   EXPECT_EQ(list->GetListCtrl().GetNextSelected(), 1) << "the rows stay, retitled in place";
@@ -236,14 +236,14 @@ TEST_F(DiscInfoListTest, ASilentServerHoldsNeitherTheViewNorItsCommands) {
   EXPECT_FALSE(list->Copying()) << "the drop waits for the titles";
 
   auto start = Clock::now();
-  list->RunCommand(res::ID_DISCVIEW_EJECT);
+  EXPECT_TRUE(list->RunCommand(res::ID_DISCVIEW_EJECT));
   EXPECT_FALSE(list->LookingUp());
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(list->ListMode(), Mode::NoDisc);
 
   // Retract reads the disc again and looks it up again; another display
   // of the tracks replaces that lookup with its own.
-  list->RunCommand(res::ID_DISCVIEW_RETRACT);
+  EXPECT_TRUE(list->RunCommand(res::ID_DISCVIEW_RETRACT));
   ASSERT_TRUE(list->LookingUp());
   waitForRequests(2);
   list->ShowTracks(tree->DiscInfo(), 1, Folder());
@@ -278,16 +278,16 @@ TEST_F(DiscInfoListTest, EditsCellsAndSetsAlbumAndArtistOfAllRows) {
     d.SetDlgItemText(app::IDC_GETTEXT_TEXT, "Night Songs");
     d.ClickDlgButton(ui::IDOK);
   };
-  list->RunCommand(res::ID_DISCVIEW_SET_ALBUM);
+  EXPECT_TRUE(list->RunCommand(res::ID_DISCVIEW_SET_ALBUM));
   EXPECT_EQ(Column(discops::kColAlbum), std::vector<std::string>(3, "Night Songs"));
   services.modal.any = [](ui::Dialog& d) {
     d.SetDlgItemText(app::IDC_GETTEXT_TEXT, "The Band");
     d.ClickDlgButton(ui::IDOK);
   };
-  list->RunCommand(res::ID_DISCVIEW_SET_ARTIST);
+  EXPECT_TRUE(list->RunCommand(res::ID_DISCVIEW_SET_ARTIST));
   EXPECT_EQ(Column(discops::kColArtist), std::vector<std::string>(3, "The Band"));
   services.modal.any = [](ui::Dialog& d) { d.ClickDlgButton(ui::IDCANCEL); };
-  list->RunCommand(res::ID_DISCVIEW_SET_ARTIST);
+  EXPECT_TRUE(list->RunCommand(res::ID_DISCVIEW_SET_ARTIST));
   EXPECT_EQ(Column(discops::kColArtist), std::vector<std::string>(3, "The Band"));
 }
 
@@ -300,18 +300,18 @@ TEST_F(DiscInfoListTest, EjectRetractAndRefreshActOnTheShownDrive) {
   list = std::make_unique<CViewDiscInfoList>();
   list->SetDrives(&drives);
   Show(*list);
-  list->RunCommand(res::ID_DISCVIEW_REFRESH);
+  EXPECT_TRUE(list->RunCommand(res::ID_DISCVIEW_REFRESH));
   EXPECT_EQ(list->ListMode(), Mode::DeviceLocked) << "no track display yet";
   SelectDrive();
   const int taken = drives.taken;
-  list->RunCommand(res::ID_DISCVIEW_EJECT);
+  EXPECT_TRUE(list->RunCommand(res::ID_DISCVIEW_EJECT));
   EXPECT_EQ(list->ListMode(), Mode::NoDisc);
   EXPECT_EQ(Column(0), (std::vector<std::string>{"No disc loaded"}));
-  list->RunCommand(res::ID_DISCVIEW_RETRACT);
+  EXPECT_TRUE(list->RunCommand(res::ID_DISCVIEW_RETRACT));
   EXPECT_EQ(list->ListMode(), Mode::Tracks);
   EXPECT_EQ(Column(0).size(), 3u);
   ui_.windows.clear();
-  list->RunCommand(res::ID_DISCVIEW_REFRESH);
+  EXPECT_TRUE(list->RunCommand(res::ID_DISCVIEW_REFRESH));
   EXPECT_EQ(Column(0).size(), 3u);
   // The drive is read under the busy window of a disc read, which keeps the
   // main window disabled while it is up.
@@ -324,7 +324,7 @@ TEST_F(DiscInfoListTest, EjectRetractAndRefreshActOnTheShownDrive) {
   EXPECT_GT(drives.taken, taken);
 
   drives.rows[0].locked = true;
-  list->RunCommand(res::ID_DISCVIEW_EJECT);
+  EXPECT_TRUE(list->RunCommand(res::ID_DISCVIEW_EJECT));
   EXPECT_EQ(list->ListMode(), Mode::DeviceLocked);
 }
 
@@ -443,7 +443,7 @@ TEST_F(DiscInfoListTest, TreeShowsDeviceDiscAndSessionsAndFillsTheList) {
 
   discTree->SetRecorder(drives.rows[0].recorder.get());
   ui_.windows.clear();
-  discTree->RunCommand(res::ID_DISCVIEW_REFRESH);
+  EXPECT_TRUE(discTree->RunCommand(res::ID_DISCVIEW_REFRESH));
   ASSERT_TRUE(discTree->TreeReady());
   ASSERT_EQ(ui_.windows.size(), 1u) << "the read's busy window";
   EXPECT_EQ(ui_.windows[0].busy.line, "Reading Disc Information...");
@@ -459,9 +459,9 @@ TEST_F(DiscInfoListTest, TreeShowsDeviceDiscAndSessionsAndFillsTheList) {
   EXPECT_EQ(image, audio::kTrackImageDisc);
   EXPECT_EQ(t.GetNextSiblingItem(t.GetChildItem(disc)), nullptr);
   EXPECT_EQ(discList->ListMode(), Mode::Properties);
-  t.SelectItem(disc);
+  EXPECT_TRUE(t.SelectItem(disc));
   EXPECT_EQ(discList->ListMode(), Mode::Sessions);
-  t.SelectItem(t.GetChildItem(disc));
+  EXPECT_TRUE(t.SelectItem(t.GetChildItem(disc)));
   EXPECT_EQ(discList->ListMode(), Mode::Sessions) << "a session item changes nothing";
 }
 

@@ -62,7 +62,7 @@ class FileListTest : public TrackDocTest {
     for (int row = 0; row < l.GetItemCount(); ++row) {
       const std::string name = l.GetItemText(row, 0);
       const bool on = std::find(names.begin(), names.end(), name) != names.end();
-      l.SetItemState(row, on ? ui::LVIS_SELECTED : 0, ui::LVIS_SELECTED);
+      EXPECT_TRUE(l.SetItemState(row, on ? ui::LVIS_SELECTED : 0, ui::LVIS_SELECTED));
     }
   }
   bool Enabled(int id) { return FileListCommandEnabled(id, List().State()); }

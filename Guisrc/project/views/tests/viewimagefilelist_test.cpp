@@ -297,7 +297,7 @@ TEST_F(FileListTest, NewFolderTakesTheFirstFreeNameAndStartsItsRename) {
   l.OnNewFolder();
   EXPECT_TRUE(contains(Entries(), "Folder2\\"));
   EXPECT_TRUE(l.IsEditingLabel()) << "the new folder's name is edited at once";
-  l.GetListCtrl().CancelEditLabel();
+  EXPECT_TRUE(l.GetListCtrl().CancelEditLabel());
 }
 
 TEST_F(FileListTest, RockRidgeOnSeveralRowsKeepsEachEntrysSpecialBits) {

@@ -51,9 +51,9 @@ class TrackListTest : public TrackDocTest {
   void Select(std::initializer_list<int> rows) {
     ui::ListCtrl l = List().GetListCtrl();
     for (int r = 0; r < l.GetItemCount(); ++r)
-      l.SetItemState(r, 0, ui::LVIS_SELECTED);
+      EXPECT_TRUE(l.SetItemState(r, 0, ui::LVIS_SELECTED));
     for (int r : rows)
-      l.SetItemState(r, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+      EXPECT_TRUE(l.SetItemState(r, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
   }
   void DiscAtOnceAudioProject(int count) {
     NewProjectChoices c = Choices(20, work.string(), "Audio");

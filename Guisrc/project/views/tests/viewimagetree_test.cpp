@@ -150,11 +150,11 @@ TEST_F(TreeTest, SelectingAFolderTwoLevelsDownShowsItInTheFileList) {
   const ui::HTREEITEM track = t.GetChildItem(t.GetRootItem());
   const ui::HTREEITEM a = Child(track, "A");
   ASSERT_TRUE(a) << "the track's folders are shown under it";
-  t.SelectItem(a);
+  EXPECT_TRUE(t.SelectItem(a));
   EXPECT_EQ(std::string(doc->GetCurrentDirectory()), "\\A");
   const ui::HTREEITEM b = Child(a, "B");
   ASSERT_TRUE(b);
-  t.SelectItem(b);
+  EXPECT_TRUE(t.SelectItem(b));
   EXPECT_EQ(std::string(doc->GetCurrentDirectory()), "\\A\\B");
   EXPECT_EQ(ListNames(), std::vector<std::string>{"deep.txt"});
   EXPECT_EQ(Tree().SelectedMenu(), 1392);
@@ -232,11 +232,11 @@ TEST_F(TreeTest, FolderNodesShowTheNamesTheEngineHolds) {
   Tree();
   ui::TreeCtrl t = Ctrl();
   const ui::HTREEITEM track = t.GetChildItem(t.GetRootItem());
-  t.SelectItem(track);
+  EXPECT_TRUE(t.SelectItem(track));
   const ui::HTREEITEM folder = Child(track, "CAFé");
   ASSERT_NE(folder, nullptr) << ::testing::PrintToString(Nodes());
   EXPECT_EQ(Child(track, "CAFÉ"), nullptr);
-  t.SelectItem(folder);
+  EXPECT_TRUE(t.SelectItem(folder));
   EXPECT_STREQ(doc->GetCurrentDirectory(), "\\CAFé");
   EXPECT_TRUE(ListNames().empty()) << "the folder's own entries, not the root's";
   ASSERT_TRUE(doc->CopyFileToImage(TextFile("in.txt", "x")));
@@ -251,7 +251,7 @@ TEST_F(TreeTest, DeletingAFolderNodeRemovesItsTreeUnderTheBusyWindow) {
   Tree();
   ui::TreeCtrl t = Ctrl();
   const ui::HTREEITEM track = t.GetChildItem(t.GetRootItem());
-  t.SelectItem(Child(track, "A"));
+  EXPECT_TRUE(t.SelectItem(Child(track, "A")));
   const std::size_t windows = ui_.windows.size();
   Tree().OnDelete();
   EXPECT_EQ(Tree().SelectedKind(), kNodeDataTrack) << "the parent is selected";
@@ -348,8 +348,9 @@ TEST_F(TreeTest, PropertyCommandsOpenTheSheetsOfTheirNodes) {
   std::unique_ptr<CViewImageTrackList> tracks = Make<CViewImageTrackList>();
   ui::ListCtrl rows = tracks->GetListCtrl();
   ASSERT_EQ(rows.GetItemCount(), 2);
-  rows.SetItemState(0, 0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
-  rows.SetItemState(1, ui::LVIS_SELECTED | ui::LVIS_FOCUSED, ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  EXPECT_TRUE(rows.SetItemState(0, 0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED));
+  EXPECT_TRUE(rows.SetItemState(1, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                                ui::LVIS_SELECTED | ui::LVIS_FOCUSED));
   EXPECT_TRUE(tracks->RouteCommand(res::ID_PROJECT_TRACK_PROPERTIES));
   EXPECT_EQ(doc->GetCurrentTrack(), 2) << "the sheet is the selected row's";
   EXPECT_EQ(opened, (std::vector<std::string>{"track &Track information", "volume",

@@ -77,8 +77,8 @@ TEST_F(ViewsDisplayTest, DraggingARowUpMovesItsTrackBeforeTheRowDroppedOn) {
   const QPoint onto = CellCenter(0, TCOL_TYPE);
   ui::ListCtrl rows = list->GetListCtrl();
   for (int r = 0; r < rows.GetItemCount(); ++r)
-    rows.SetItemState(r, r == 2 ? ui::LVIS_SELECTED | ui::LVIS_FOCUSED : 0,
-                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+    EXPECT_TRUE(rows.SetItemState(r, r == 2 ? ui::LVIS_SELECTED | ui::LVIS_FOCUSED : 0,
+                                  ui::LVIS_SELECTED | ui::LVIS_FOCUSED));
   QTest::mousePress(v, Qt::LeftButton, {}, from);
   // Sideways within the row until the drag begins, then up to the target.
   std::vector<QPoint> path;
@@ -129,8 +129,8 @@ TEST_F(ViewsDisplayTest, TheMenuKeyOpensOneContextMenuAtTheSelection) {
   AudioProject(2);
   ASSERT_TRUE(doc->OpenTrack(2));
   Show();
-  list->GetListCtrl().SetItemState(1, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                                   ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  EXPECT_TRUE(list->GetListCtrl().SetItemState(1, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                                               ui::LVIS_SELECTED | ui::LVIS_FOCUSED));
   list->GetSafeHwnd()->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
   ASSERT_EQ(services.menus.shown.size(), 1u) << "one menu, once";
@@ -176,7 +176,7 @@ class FolderDisplayTest : public TrackDocTest {
     if (!view)
       view = t.widget()->findChild<QAbstractItemView*>();
     ASSERT_NE(view, nullptr);
-    t.EnsureVisible(item);
+    EXPECT_TRUE(t.EnsureVisible(item));
     const QPoint at = t.GetItemRect(item, true).center();
     ASSERT_FALSE(at.isNull());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
@@ -281,8 +281,8 @@ TEST_F(DiscDragDisplayTest, DraggedAudioTracksBecomeTracksOfTheProject) {
   ui::ListCtrl rows = discs->GetListCtrl();
   ASSERT_EQ(rows.GetItemCount(), 3);
   for (int r = 0; r < 3; ++r)
-    rows.SetItemState(r, r == 1 ? ui::LVIS_SELECTED | ui::LVIS_FOCUSED : 0,
-                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+    EXPECT_TRUE(rows.SetItemState(r, r == 1 ? ui::LVIS_SELECTED | ui::LVIS_FOCUSED : 0,
+                                  ui::LVIS_SELECTED | ui::LVIS_FOCUSED));
 
   QWidget* v = discs->GetSafeHwnd();
   for (QWidget* w : v->findChildren<QWidget*>("qt_scrollarea_viewport")) {

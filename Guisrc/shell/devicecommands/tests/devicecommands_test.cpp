@@ -1182,27 +1182,27 @@ TEST_F(DeviceCommandsTest, DiscInformationShowsAWrittenMixedDiscAndCopiesItsTrac
     EXPECT_EQ(tree.GetNextSiblingItem(second), nullptr) << "two sessions";
     if (++runs == 2) {
       EXPECT_TRUE(dlg.isrcOn);
-      tree.SelectItem(second);
+      EXPECT_TRUE(tree.SelectItem(second));
       EXPECT_EQ(list.GetColumnText(5), "ISRC Code");
       EXPECT_EQ(list.GetItemText(0, 5), "DEABC2400002");
       d.ClickDlgButton(ui::IDOK);
       return;
     }
     EXPECT_EQ(d.GetWindowText().rfind("Disc Information  ", 0), 0u);
-    tree.SelectItem(disc);
+    EXPECT_TRUE(tree.SelectItem(disc));
     EXPECT_EQ(list.GetItemText(0, 1), " 1");
     EXPECT_EQ(list.GetItemText(1, 1), " 2");
-    tree.SelectItem(second);
+    EXPECT_TRUE(tree.SelectItem(second));
     ASSERT_EQ(list.GetItemCount(), 2);
     EXPECT_EQ(list.GetItemData(0), 202);
     EXPECT_EQ(list.GetItemText(1, 4), "Audio");
     for (int r : {0, 1})
-      list.SetItemState(r, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+      EXPECT_TRUE(list.SetItemState(r, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
     copy(dlg, out / "Track");
-    tree.SelectItem(first);
+    EXPECT_TRUE(tree.SelectItem(first));
     ASSERT_EQ(list.GetItemCount(), 1);
     EXPECT_EQ(list.GetItemData(0), 101);
-    list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+    EXPECT_TRUE(list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
     copy(dlg, out / "T");
     d.ClickDlgButton(discops::IDC_DISC_INFO_ADV_ISRC);
   };
@@ -1326,9 +1326,9 @@ TEST_F(DeviceCommandsTest, DiscInformationAppendPassesTheChosenSessionAndTrack) 
     ui::TreeCtrl tree = d.Tree(discops::IDC_DISC_INFO_ADV_TREE);
     ui::ListCtrl list = d.ListView(discops::IDC_DISC_INFO_ADV_LIST);
     const ui::HTREEITEM disc = tree.GetChildItem(tree.GetRootItem());
-    tree.SelectItem(tree.GetNextSiblingItem(tree.GetChildItem(disc)));
+    EXPECT_TRUE(tree.SelectItem(tree.GetNextSiblingItem(tree.GetChildItem(disc))));
     ASSERT_EQ(list.GetItemCount(), 2);
-    list.SetItemState(1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+    EXPECT_TRUE(list.SetItemState(1, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
     dynamic_cast<discops::CDiscInfoAdvDlg&>(d).OnAppendTo();
   };
   commands_.OnDiscInfo();

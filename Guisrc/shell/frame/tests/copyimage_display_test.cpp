@@ -104,15 +104,15 @@ TEST_F(CopyImageDisplayTest, ABlurayImageGoesOnlyToTheBlurayWriterAndAStopKeepsT
     ui::ListCtrl strategies = d.ListView(discops::IDC_COPY_DISC_STRATEGIES);
     if (++runs == 1) {
       imageInfo = d.GetDlgItemText(discops::IDC_COPY_DISC_IMAGE_INFO);
-      strategies.SetItemState(1, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                              ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+      EXPECT_TRUE(strategies.SetItemState(1, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                                          ui::LVIS_SELECTED | ui::LVIS_FOCUSED));
       ui::testing::RunEventLoopOnce();
       EXPECT_EQ(rowWith(d, "DVD Writer"), -1);
       const int bd = rowWith(d, "BD Writer");
       ASSERT_GE(bd, 0);
-      d.ListView(discops::IDC_COPY_DISC_DESTINATIONS)
-          .SetItemState(bd, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                        ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+      EXPECT_TRUE(d.ListView(discops::IDC_COPY_DISC_DESTINATIONS)
+                      .SetItemState(bd, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                                    ui::LVIS_SELECTED | ui::LVIS_FOCUSED));
       ui.boxes.answers = {ui::IDCANCEL};
       d.ClickDlgButton(ui::IDOK);
       return;

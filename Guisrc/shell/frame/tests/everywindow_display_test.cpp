@@ -144,7 +144,7 @@ void ShowThenClose(ui::Dialog& d) {
   ui::testing::RunEventLoopOnce();  // what a dialog does once it shows
   if (auto* sheet = dynamic_cast<ui::PropertySheet*>(&d)) {
     for (int i = 0; i < sheet->GetPageCount(); ++i) {
-      sheet->SetActivePage(i);
+      EXPECT_TRUE(sheet->SetActivePage(i));
       ui::testing::RunEventLoopOnce();
     }
   }
@@ -182,8 +182,8 @@ class EveryWindow : public MainFrameTest {
       d.window()->show();
       EXPECT_TRUE(QTest::qWaitForWindowExposed(d.window()));
       for (int row : {3, 1}) {  // CD-ROM (Hybrid ISO/UDF), Audio CD
-        d.ListView(project::IDC_NEWPRJ_TYPES)
-            .SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+        EXPECT_TRUE(d.ListView(project::IDC_NEWPRJ_TYPES)
+                        .SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
         if (row == 3)
           d.ClickDlgButton(project::IDC_NEWPRJ_BOOTABLE);
         QTabBar* tabs = d.GetDlgItem(project::IDC_NEWPRJ_OPTION_TABS)->findChild<QTabBar*>();
@@ -208,8 +208,9 @@ class EveryWindow : public MainFrameTest {
     choices.mediumCapacity = 333000;
     dialogs.newProject = [choices](int32_t) { return choices; };
     keln.SetDocumentDialogs(dialogs);
-    if (keln.IsProjectOpen())
-      keln.MainFrame()->Router().Dispatch(res::ID_FILE_CLOSE_PROJECT);
+    if (keln.IsProjectOpen()) {
+      EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_CLOSE_PROJECT));
+    }
     ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
     ASSERT_TRUE(keln.IsProjectOpen());
   }
@@ -344,8 +345,8 @@ TEST_F(EveryWindow, EveryWindowAndDialogOpensAndClosesCleanly) {
          tracks->AddFiles({wave.string()});
          child->SetActiveView(tracks, false);
          ASSERT_GT(tracks->GetListCtrl().GetItemCount(), 0);
-         tracks->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                                            ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+         EXPECT_TRUE(tracks->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                                                        ui::LVIS_SELECTED | ui::LVIS_FOCUSED));
        },
        kSheet},
       {"a DVD project's volume properties", res::ID_PROJECT_VOLUME_PROPERTIES, projectOf(2),
@@ -389,7 +390,7 @@ void EveryWindow::OpenAndCloseTheFrames(CKelnGuiApp& keln) {
     editor->View().Session().Engine().SetSelection(0, 20000);
     for (int command : {res::ID_AE_TRANSFORM_AMPLIFY, res::ID_AE_SETTINGS}) {
       const std::vector<int> before = ui.modal.ran;
-      editor->Router().Dispatch(command);
+      EXPECT_TRUE(editor->Router().Dispatch(command));
       EXPECT_NE(ui.modal.ran, before) << "command " << command;
     }
     editor->Window()->close();

@@ -55,7 +55,7 @@ TEST_F(MainFrameTest, AWindowManagerCloseIsDroppedWhileAnOutsideToolRuns) {
   ASSERT_TRUE(child->Tree()->SelectTrackNode(1));
   child->SetActiveView(files, false);
   ASSERT_EQ(files->GetListCtrl().GetItemCount(), 1);
-  files->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  EXPECT_TRUE(files->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
 
   // The tool says it has started, then waits for the test's word.
   const fs::path started = folder / "started", go = folder / "go";

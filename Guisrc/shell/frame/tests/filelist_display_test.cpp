@@ -92,8 +92,9 @@ class FileListDisplayTest : public test::MainFrameTest {
   void SelectOnly(const std::string& name) {
     ui::ListCtrl l = list_->GetListCtrl();
     for (int row = 0; row < l.GetItemCount(); ++row)
-      l.SetItemState(row, l.GetItemText(row, 0) == name ? ui::LVIS_SELECTED | ui::LVIS_FOCUSED : 0,
-                     ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+      EXPECT_TRUE(l.SetItemState(
+          row, l.GetItemText(row, 0) == name ? ui::LVIS_SELECTED | ui::LVIS_FOCUSED : 0,
+          ui::LVIS_SELECTED | ui::LVIS_FOCUSED));
   }
   // The name editor once F2 has opened it.
   QLineEdit* RenameWithF2(QAbstractItemView* view) {
@@ -156,8 +157,8 @@ TEST_F(FileListDisplayTest, DragFromTheExplorerListAddsToTheProject) {
     if (files->GetItemPath(r) == file)
       row = r;
   ASSERT_GE(row, 0);
-  rows.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                    ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  EXPECT_TRUE(rows.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                                ui::LVIS_SELECTED | ui::LVIS_FOCUSED));
   QCoreApplication::processEvents();
   const QPoint from = rows.ClientToScreen(rows.GetItemRect(row).center());
   QWidget* target = list_->GetSafeHwnd();

@@ -68,7 +68,7 @@ bool operator==(const Layout& a, const Layout& b) {
 void exitAsTheUser(CKelnGuiApp& keln) {
   CMainFrame* frame = keln.MainFrame();
   QTimer::singleShot(0, frame->MainWindow(),
-                     [frame] { frame->Router().Dispatch(res::ID_APP_EXIT); });
+                     [frame] { EXPECT_TRUE(frame->Router().Dispatch(res::ID_APP_EXIT)); });
   // A frame that refuses to close would leave the loop running.
   QTimer stuck;
   stuck.setSingleShot(true);
@@ -146,7 +146,7 @@ TEST_F(MainFrameTest, LayoutComesBackAsLeftThroughThreeRestartsUnderAWindowManag
                           Qt::Vertical);
       devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
       for (int i = 0; i < list->GetColumnCount(); ++i)
-        list->SetColumnWidth(i, 60 + 10 * i);
+        EXPECT_TRUE(list->SetColumnWidth(i, 60 + 10 * i));
       if (c.floatLog) {
         frame->LogBar().Dock()->setFloating(true);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame->LogBar().Dock(), kWindowManagerMs));

@@ -165,8 +165,8 @@ TEST_F(MainFrameTest, TheAudioEditorKeepsTheProjectOpenAgainstItsKeys) {
   ASSERT_NE(rows, nullptr);
   rows->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([rows] { return rows->hasFocus(); }));
-  list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                                   ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  EXPECT_TRUE(list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                                               ui::LVIS_SELECTED | ui::LVIS_FOCUSED));
   ui.menus.choices = {res::ID_VIEW_EDIT_AUDIO_TRACK};
   QTest::keyClick(rows, Qt::Key_Menu);
   ASSERT_TRUE(list->IsAudioEditorOpen());
@@ -209,7 +209,7 @@ TEST_F(MainFrameTest, TheTrackEditorStaysAboveTheMainWindowAndSaysWhatItHoldsBac
   project::CViewImageTrackList* list = oneTrackProject(keln, "Held");
   ASSERT_NE(list, nullptr);
   CMainFrame* frame = keln.MainFrame();
-  list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  EXPECT_TRUE(list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_VIEW_EDIT_AUDIO_TRACK));
   ASSERT_TRUE(list->IsAudioEditorOpen());
   QWidget* editor = frame->TrackEditor();

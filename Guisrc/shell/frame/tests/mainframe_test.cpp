@@ -644,7 +644,7 @@ TEST_F(MainFrameTest, APromptGoesWithThePointerOrWhenAnotherDeviceRowIsSelected)
   ASSERT_GT(table->Count(), 3);
   auto select = [&](int row) {
     devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
-    list->SetItemState(-1, 0, ui::LVIS_SELECTED);
+    EXPECT_TRUE(list->SetItemState(-1, 0, ui::LVIS_SELECTED));
     list->SetSelected(row, true);
   };
   select(0);

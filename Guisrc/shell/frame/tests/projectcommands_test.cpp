@@ -329,7 +329,7 @@ TEST_F(ProjectCommands, TheRoomCheckBeforeAWriteCountsAPauseJustLengthened) {
   // than the disc's 2,000.
   frame->ShowPaneView(project::CDataChildFrame::kTrackList);
   frame->SetActiveView(list, false);
-  list->GetListCtrl().SetItemState(1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  EXPECT_TRUE(list->GetListCtrl().SetItemState(1, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
   doc->Dialogs().pause = [](int, int, int, int) { return std::optional<int>(4500); };
   ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_VIEW_TRACK_PAUSE));
   ASSERT_EQ(volumeSize(), 4726u);
@@ -340,7 +340,7 @@ TEST_F(ProjectCommands, TheRoomCheckBeforeAWriteCountsAPauseJustLengthened) {
   selectRow(keln.MainFrame(), writer);
   // Yes to the settings' question before a real write, Cancel to the disc's.
   ui.boxes.answers = {ui::IDYES, ui::IDCANCEL};
-  keln.MainFrame()->Router().Dispatch(res::ID_RECORDER_WRITE_PROJECT);
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_RECORDER_WRITE_PROJECT));
   ASSERT_EQ(ui.boxes.shown.size(), 2u) << "the write started";
   EXPECT_EQ(ui.boxes.shown[1].text.rfind("The capacity of the loaded disc is not sufficient", 0),
             0u)
@@ -369,7 +369,7 @@ TEST_F(ProjectCommands, TheProjectStaysOpenWhileTheEditorEditsATrack) {
   ASSERT_EQ(list->GetListCtrl().GetItemCount(), 1);
   frame->ShowPaneView(project::CDataChildFrame::kTrackList);
   frame->SetActiveView(list, false);
-  list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  EXPECT_TRUE(list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
   const int guarded[] = {res::ID_RECORDER_WRITE_PROJECT, res::ID_RECORDER_TEST_WRITE_PROJECT,
                          res::ID_MASTERING_PROJECT_TO_DDP, res::ID_FILE_CLOSE_PROJECT};
   for (int id : guarded)
@@ -495,7 +495,7 @@ TEST_F(ProjectCommands, DeclickRunsTheProgramFoldersToolAndTheProjectTakesItsRes
   project::CViewImageFileList* list = frame->FileList();
   frame->SetActiveView(list, false);
   ASSERT_EQ(list->GetListCtrl().GetItemCount(), 1);
-  list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  EXPECT_TRUE(list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
   auto entrySize = [&] {
     FileInfo_t info{};
     return doc->GetFirstFile(info) ? info.FileSize : uint64_t{0};
@@ -555,12 +555,13 @@ TEST_F(ProjectCommands, TheExplorerPanesShowTheTablesDrivesAndCopyIntoTheProject
   const fs::path copied = work / "copied.txt";
   std::ofstream(copied) << "x";
   files->Files()->Refresh();
-  files->RunCommand(res::ID_EDIT_SELECT_ALL);
+  EXPECT_TRUE(files->RunCommand(res::ID_EDIT_SELECT_ALL));
   ui::ListCtrl rows = files->Files()->List();
   for (int r = 0; r < rows.GetItemCount(); ++r)
-    rows.SetItemState(r, files->Files()->GetItemPath(r) == copied.string() ? ui::LVIS_SELECTED : 0,
-                      ui::LVIS_SELECTED);
-  files->RunCommand(res::ID_EDIT_COPY_TO_PROJECT);
+    EXPECT_TRUE(rows.SetItemState(
+        r, files->Files()->GetItemPath(r) == copied.string() ? ui::LVIS_SELECTED : 0,
+        ui::LVIS_SELECTED));
+  EXPECT_TRUE(files->RunCommand(res::ID_EDIT_COPY_TO_PROJECT));
   EXPECT_GE(frame->FileList()->Rows().FindName("copied.txt"), 0);
   keln.ExitInstance();
 }
@@ -1226,7 +1227,7 @@ TEST_F(ProjectCommands, AProjectIsWrittenOntoADiscTheJukeboxTakesFromASlot) {
       << table->Row(writerRow).Error().ErrorText;
 
   // Back into slot 2 through the move-to list of the drive's disc.
-  tree.Ctrl().SelectItem(tree.Find(1001));
+  EXPECT_TRUE(tree.Ctrl().SelectItem(tree.Find(1001)));
   ui.modal.byTemplate[jukebox::IDD_JUKEBOX_MOVE_TO] = [](ui::Dialog& d) {
     ui::ComboBox targets = d.Combo(jukebox::IDC_JUKEMOVE_TARGETS);
     targets.SetCurSel(targets.FindStringExact("Slot 2: empty"));

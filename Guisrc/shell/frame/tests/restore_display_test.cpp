@@ -110,8 +110,9 @@ class RestoreDisplayTest : public test::MainFrameTest {
     doc_->RefreshListView();
     ui::ListCtrl l = list_->GetListCtrl();
     for (int row = 0; row < l.GetItemCount(); ++row)
-      l.SetItemState(row, l.GetItemText(row, 0) == name ? ui::LVIS_SELECTED | ui::LVIS_FOCUSED : 0,
-                     ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+      EXPECT_TRUE(l.SetItemState(
+          row, l.GetItemText(row, 0) == name ? ui::LVIS_SELECTED | ui::LVIS_FOCUSED : 0,
+          ui::LVIS_SELECTED | ui::LVIS_FOCUSED));
     list_->GetSafeHwnd()->setFocus();
     ASSERT_TRUE(frame_->Router().Dispatch(res::ID_EDIT_RESTORE_FILES));
   }

@@ -148,16 +148,17 @@ writemethods = 0x7b11007f
   static void SelectStrategy(ui::Dialog& d, const std::string& text) {
     ui::ListCtrl list = d.ListView(discops::IDC_COPY_DISC_STRATEGIES);
     for (int i = 0; i < list.GetItemCount(); ++i)
-      if (list.GetItemText(i, 0) == text)
-        list.SetItemState(i, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                          ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+      if (list.GetItemText(i, 0) == text) {
+        EXPECT_TRUE(list.SetItemState(i, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED));
+      }
   }
   static void SelectDestination(ui::Dialog& d, const std::string& product) {
     const int row = DestinationRow(d, product);
     ASSERT_GE(row, 0) << product;
-    d.ListView(discops::IDC_COPY_DISC_DESTINATIONS)
-        .SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+    EXPECT_TRUE(d.ListView(discops::IDC_COPY_DISC_DESTINATIONS)
+                    .SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                                  ui::LVIS_SELECTED | ui::LVIS_FOCUSED));
   }
   // The data track of a disc as an ISO file, and what isoinfo lists of it.
   std::string IsoListing(const char* product, const char* name) {
@@ -253,7 +254,7 @@ TEST_F(CopyDiscTest, AMixedDiscCopiedToThreeRecordersAtOnceReadsBackOnEach) {
     EXPECT_FALSE(d.IsDlgItemVisible(discops::IDC_COPY_DISC_TEST));
     ui::ListCtrl list = d.ListView(discops::IDC_COPY_DISC_DESTINATIONS);
     for (const char* product : {"Spare", "Third", "Fourth"})
-      list.SetCheck(DestinationRow(d, product), true);
+      EXPECT_TRUE(list.SetCheck(DestinationRow(d, product), true));
     d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "2");
     d.ClickDlgButton(ui::IDOK);
     ASSERT_FALSE(d.IsEnded()) << "three destinations for two copies";
@@ -457,7 +458,8 @@ TEST_F(CopyDiscTest, EveryWayOutGivesBackTheRecorders) {
       {"refused: no destination",
        [](ui::Dialog& d) {
          ui::testing::RunEventLoopOnce();
-         d.ListView(discops::IDC_COPY_DISC_DESTINATIONS).SetItemState(0, 0, ui::LVIS_SELECTED);
+         EXPECT_TRUE(
+             d.ListView(discops::IDC_COPY_DISC_DESTINATIONS).SetItemState(0, 0, ui::LVIS_SELECTED));
          d.ClickDlgButton(ui::IDOK);
          d.ClickDlgButton(ui::IDCANCEL);
        },
@@ -539,8 +541,8 @@ TEST_F(CopyDiscTest, ACopyThroughTheTemporaryFolderLeavesNothingThere) {
         SelectDestination(d, road.destinations[0]);
       } else {
         for (const char* product : road.destinations)
-          d.ListView(discops::IDC_COPY_DISC_DESTINATIONS)
-              .SetCheck(DestinationRow(d, product), true);
+          EXPECT_TRUE(d.ListView(discops::IDC_COPY_DISC_DESTINATIONS)
+                          .SetCheck(DestinationRow(d, product), true));
         d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, std::to_string(road.destinations.size()));
       }
       d.ClickDlgButton(ui::IDOK);
@@ -601,8 +603,8 @@ TEST_F(CopyDiscStopTest, ACancelWhileTheSourceIsReadIsReportedAsAStop) {
         SelectDestination(d, road.destinations[0]);
       } else {
         for (const char* product : road.destinations)
-          d.ListView(discops::IDC_COPY_DISC_DESTINATIONS)
-              .SetCheck(DestinationRow(d, product), true);
+          EXPECT_TRUE(d.ListView(discops::IDC_COPY_DISC_DESTINATIONS)
+                          .SetCheck(DestinationRow(d, product), true));
         d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "2");
       }
       d.ClickDlgButton(ui::IDOK);
@@ -667,7 +669,8 @@ TEST_P(CopyDiscRefusedSettingsTest, NothingIsWrittenAndTheFailureNamesTheRecorde
       SelectDestination(d, road.destinations[0]);
     } else {
       for (const char* product : road.destinations)
-        d.ListView(discops::IDC_COPY_DISC_DESTINATIONS).SetCheck(DestinationRow(d, product), true);
+        EXPECT_TRUE(d.ListView(discops::IDC_COPY_DISC_DESTINATIONS)
+                        .SetCheck(DestinationRow(d, product), true));
     }
     d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "2");
     TKError_t err{};

@@ -54,7 +54,9 @@ class AlsaLineMixer : public LineMixer {
     // standard error.
     snd_lib_error_set_handler(&AlsaLineMixer::Quiet);
   }
-  ~AlsaLineMixer() override { Close(); }
+  ~AlsaLineMixer() override {
+    (void)Close();  // the mixer goes with the object either way
+  }
 
   int32_t MixerCount() const override {
     int32_t count = 0;
@@ -64,7 +66,7 @@ class AlsaLineMixer : public LineMixer {
     return count;
   }
 
-  bool Open() override {
+  [[nodiscard]] bool Open() override {
     Close();
     snd_mixer_t* mixer = nullptr;
     if (snd_mixer_open(&mixer, 0) < 0)
@@ -84,7 +86,7 @@ class AlsaLineMixer : public LineMixer {
   bool IsOpen() const override { return mixer_ != nullptr; }
   std::string Name() const override { return name_; }
 
-  bool Close() override {
+  [[nodiscard]] bool Close() override {
     if (!mixer_)
       return true;
     const int err = snd_mixer_close(mixer_);
@@ -93,7 +95,7 @@ class AlsaLineMixer : public LineMixer {
     return err >= 0;
   }
 
-  bool FindLine(MixerLineKind kind, MixerLineInfo& line) override {
+  [[nodiscard]] bool FindLine(MixerLineKind kind, MixerLineInfo& line) override {
     if (!mixer_)
       return false;
     const bool input = kind != MixerLineKind::WaveOutput;
@@ -125,7 +127,8 @@ class AlsaLineMixer : public LineMixer {
     return false;
   }
 
-  bool ReadLevel(int32_t controlId, int32_t channels, StereoLevels& levels) const override {
+  [[nodiscard]] bool ReadLevel(int32_t controlId, int32_t channels,
+                               StereoLevels& levels) const override {
     const Volume volume = VolumeOf(controlId);
     if (!volume.element || channels < 1)
       return false;

@@ -29,7 +29,7 @@ class AlsaSoundMixer : public SoundMixer {
       cards_.push_back({card, shown});
     }
     if (!cards_.empty())
-      SelectDevice(0);
+      (void)SelectDevice(0);  // false only for a device out of range
   }
   ~AlsaSoundMixer() override { CloseMixer(); }
 
@@ -39,7 +39,7 @@ class AlsaSoundMixer : public SoundMixer {
   }
   int32_t CurrentDevice() const override { return device_; }
 
-  bool SelectDevice(int32_t device) override {
+  [[nodiscard]] bool SelectDevice(int32_t device) override {
     if (device < 0 || device >= DeviceCount())
       return false;
     CloseMixer();
@@ -73,7 +73,7 @@ class AlsaSoundMixer : public SoundMixer {
                : "";
   }
   int32_t CurrentLine() const override { return line_; }
-  bool SelectLine(int32_t line) override {
+  [[nodiscard]] bool SelectLine(int32_t line) override {
     if (line < 0 || line >= LineCount())
       return false;
     line_ = line;

@@ -46,14 +46,16 @@ class AlsaWaveDevice : public WaveDevice {
   }
   ~AlsaWaveDevice() override { Stop(); }
 
-  DeviceStatus Play(const SoundFormat& format, SoundSource& source, EndHandler onEnd) override {
+  [[nodiscard]] DeviceStatus Play(const SoundFormat& format, SoundSource& source,
+                                  EndHandler onEnd) override {
     return Start(SND_PCM_STREAM_PLAYBACK, format, &source, nullptr, std::move(onEnd));
   }
-  DeviceStatus Record(const SoundFormat& format, SoundSink& sink, EndHandler onEnd) override {
+  [[nodiscard]] DeviceStatus Record(const SoundFormat& format, SoundSink& sink,
+                                    EndHandler onEnd) override {
     return Start(SND_PCM_STREAM_CAPTURE, format, nullptr, &sink, std::move(onEnd));
   }
 
-  DeviceStatus Pause() override {
+  [[nodiscard]] DeviceStatus Pause() override {
     DeviceState s = state_.load(std::memory_order_acquire);
     if (s != DeviceState::Playing && s != DeviceState::Recording)
       return DeviceStatus::NotActive;
@@ -66,7 +68,7 @@ class AlsaWaveDevice : public WaveDevice {
     return DeviceStatus::Ok;
   }
 
-  DeviceStatus Resume() override {
+  [[nodiscard]] DeviceStatus Resume() override {
     if (state_.load(std::memory_order_acquire) != DeviceState::Paused)
       return DeviceStatus::NotActive;
     {

@@ -201,7 +201,7 @@ void ConvertTo16(std::vector<int16_t>& out, const std::vector<uint8_t>& block, S
 std::unique_ptr<SampleBuffer> MakeBuffer(const fs::path& folder) {
   auto buffer = std::make_unique<SampleBuffer>();
   if (!buffer->Open(folder))
-    buffer->Open({});
+    (void)buffer->Open({});  // in memory: nothing to fail
   return buffer;
 }
 
@@ -267,7 +267,7 @@ bool OpenPcmWave(const std::string& path, const fs::path& folder, SampleBuffer& 
   ::posix_fadvise(fd, wave.offset, wave.bytes, POSIX_FADV_SEQUENTIAL);
   if (!samples.OpenOver(fd, wave.offset, static_cast<size_t>(wave.bytes / 2), folder)) {
     if (!samples.Open(folder))
-      samples.Open({});
+      (void)samples.Open({});  // in memory: nothing to fail
     return false;
   }
   peaks.Reset(wave.channels);
@@ -623,8 +623,9 @@ EditStatus AudioEditorEngine::InPlace(F effect) {
 
 EditStatus AudioEditorEngine::Amplify(double percent, EffectProgress* progress) {
   return InPlace([&](EditorSelection range) {
+    // Given no progress, the effect runs to its end; EachBlock reports it.
     return EachBlock(range, progress,
-                     [&](std::span<int16_t> s, size_t) { controls::Amplify(s, percent); });
+                     [&](std::span<int16_t> s, size_t) { (void)controls::Amplify(s, percent); });
   });
 }
 
@@ -635,10 +636,12 @@ EditStatus AudioEditorEngine::Fade(double startPercent, double endPercent,
     const auto ch = static_cast<size_t>(channels_);
     const double frames = static_cast<double>(range.end - range.start) / static_cast<double>(ch);
     const double per = (endPercent - startPercent) / std::max(frames, 1.0);
+    // Given no progress, the effect runs to its end; EachBlock reports it.
     return EachBlock(range, progress, [&](std::span<int16_t> s, size_t done) {
       const double first = static_cast<double>(done / ch);
       const double n = static_cast<double>(s.size() / ch);
-      controls::Fade(s, channels_, startPercent + per * first, startPercent + per * (first + n));
+      (void)controls::Fade(s, channels_, startPercent + per * first,
+                           startPercent + per * (first + n));
     });
   });
 }
@@ -650,14 +653,17 @@ EditStatus AudioEditorEngine::Normalize(double percent, EffectProgress* progress
     if (largest == 0)
       return !progress || progress->Report(100);
     const double gain = percent * 32767.0 / largest;
+    // Given no progress, the effect runs to its end; EachBlock reports it.
     return EachBlock(range, progress,
-                     [&](std::span<int16_t> s, size_t) { controls::Amplify(s, gain); });
+                     [&](std::span<int16_t> s, size_t) { (void)controls::Amplify(s, gain); });
   });
 }
 
 EditStatus AudioEditorEngine::Invert(EffectProgress* progress) {
   return InPlace([&](EditorSelection range) {
-    return EachBlock(range, progress, [](std::span<int16_t> s, size_t) { controls::Invert(s); });
+    // Given no progress, the effect runs to its end; EachBlock reports it.
+    return EachBlock(range, progress,
+                     [](std::span<int16_t> s, size_t) { (void)controls::Invert(s); });
   });
 }
 

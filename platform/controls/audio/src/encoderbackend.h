@@ -12,11 +12,11 @@ namespace keln::controls::detail {
 class EncoderBackend {
  public:
   virtual ~EncoderBackend() = default;
-  virtual AudioStatus Open(const EncoderSpec& spec, const PcmFormat& input) = 0;
-  virtual AudioStatus Start(keln::UserFile& file) = 0;
+  [[nodiscard]] virtual AudioStatus Open(const EncoderSpec& spec, const PcmFormat& input) = 0;
+  [[nodiscard]] virtual AudioStatus Start(keln::UserFile& file) = 0;
   // `units` whole units of the input format.
-  virtual AudioStatus Write(const uint8_t* data, int units) = 0;
-  virtual AudioStatus Finish() = 0;
+  [[nodiscard]] virtual AudioStatus Write(const uint8_t* data, int units) = 0;
+  [[nodiscard]] virtual AudioStatus Finish() = 0;
 };
 
 // WAV, MP3, MP2, WMA and FLAC through the decoder library's encoders and muxers.

@@ -12,7 +12,7 @@ AVSampleFormat ToAvSampleFormat(SampleType type);
 // The interleaved type that holds `format` without loss (planar formats
 // become their interleaved twin, 64-bit integers become doubles); false for
 // a format without one.
-bool InterleavedTypeOf(AVSampleFormat format, SampleType& type);
+[[nodiscard]] bool InterleavedTypeOf(AVSampleFormat format, SampleType& type);
 
 // Keeps the library's own console output to real errors; once per process.
 void QuietLibraryLog();

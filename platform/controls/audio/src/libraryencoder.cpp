@@ -112,7 +112,7 @@ class LibraryEncoder final : public EncoderBackend {
     }
   }
 
-  AudioStatus Open(const EncoderSpec& spec, const PcmFormat& input) override {
+  [[nodiscard]] AudioStatus Open(const EncoderSpec& spec, const PcmFormat& input) override {
     input_ = input;
     Target target{};
     AudioStatus status = TargetOf(spec, target);
@@ -126,7 +126,7 @@ class LibraryEncoder final : public EncoderBackend {
     return status == AudioStatus::Ok ? SetUpQueue() : status;
   }
 
-  AudioStatus Start(keln::UserFile& file) override {
+  [[nodiscard]] AudioStatus Start(keln::UserFile& file) override {
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     if (!buffer)
       return AudioStatus::Write;
@@ -152,12 +152,12 @@ class LibraryEncoder final : public EncoderBackend {
     return AudioStatus::Ok;
   }
 
-  AudioStatus Write(const uint8_t* data, int units) override {
+  [[nodiscard]] AudioStatus Write(const uint8_t* data, int units) override {
     const uint8_t* planes[1] = {data};
     return Queue(planes, units);
   }
 
-  AudioStatus Finish() override {
+  [[nodiscard]] AudioStatus Finish() override {
     AudioStatus status = AudioStatus::Ok;
     if (converter_.IsSetUp() && converter_.Resamples())
       status = Queue(nullptr, 0);

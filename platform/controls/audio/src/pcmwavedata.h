@@ -20,6 +20,6 @@ struct PcmWaveData {
 // (other sample widths, more channels, RF64, a data chunk whose size is
 // unknown or runs past the end of the file) answers false and is left to the
 // decoder, which refuses what no source has.
-bool FindPcmWaveData(int fd, PcmWaveData& out);
+[[nodiscard]] bool FindPcmWaveData(int fd, PcmWaveData& out);
 
 }  // namespace keln::controls

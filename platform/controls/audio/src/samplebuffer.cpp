@@ -140,7 +140,7 @@ bool SampleBuffer::Own() {
 
 bool SampleBuffer::OwnAround(size_t start, size_t count, SampleBuffer& into) const {
   if (!into.Open(folder_))
-    into.Open({});
+    (void)into.Open({});  // in memory: nothing to fail
   into.folder_ = folder_;
   if (!into.Resize(size_))
     return false;

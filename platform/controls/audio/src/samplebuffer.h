@@ -30,18 +30,19 @@ class SampleBuffer {
 
   // Starts empty, backed by a file in `folder`, or by memory when `folder`
   // is empty. False when the file cannot be made.
-  bool Open(const std::filesystem::path& folder);
+  [[nodiscard]] bool Open(const std::filesystem::path& folder);
   // Starts over the `count` samples at byte `offset` of the open file
   // `source`, which it takes over (and closes when done with it), reading
   // them from there. The first change copies them into a file of `folder`
   // (into memory when it is empty or no file can be made there) and works
   // there from then on. False, with `source` closed, when it cannot be
   // mapped.
-  bool OpenOver(int source, int64_t offset, size_t count, const std::filesystem::path& folder);
+  [[nodiscard]] bool OpenOver(int source, int64_t offset, size_t count,
+                              const std::filesystem::path& folder);
   // Makes the samples the buffer's own, copying them out of the file it
   // started over; true at once when they are. False when they cannot be
   // copied, and nothing changes then.
-  bool Own();
+  [[nodiscard]] bool Own();
   // True while the samples are still read from the file it started over.
   bool Borrowed() const { return borrowed_; }
   // Makes `into` what Own would make of a borrowed buffer, a buffer of the
@@ -51,7 +52,7 @@ class SampleBuffer {
   // `into` in the buffer's place. So the first change of a range costs
   // one pass over it instead of a copy and then the change. False when
   // the copy cannot be made.
-  bool OwnAround(size_t start, size_t count, SampleBuffer& into) const;
+  [[nodiscard]] bool OwnAround(size_t start, size_t count, SampleBuffer& into) const;
 
   int16_t* Data() { return data_; }
   const int16_t* Data() const { return data_; }
@@ -67,35 +68,35 @@ class SampleBuffer {
 
   // Copies `bytes` from byte `from` of file `in` to byte `to` of file
   // `out`, by the kernel's copy where the two files allow it.
-  static bool CopyFileRange(int in, off_t from, int out, off_t to, size_t bytes);
+  [[nodiscard]] static bool CopyFileRange(int in, off_t from, int out, off_t to, size_t bytes);
 
   // Appends samples; a file-backed buffer writes them to the file without
   // mapping them in. False when the file or memory cannot grow.
-  bool Append(const int16_t* samples, size_t count);
+  [[nodiscard]] bool Append(const int16_t* samples, size_t count);
   // The samples [start, start + count): where they lie in memory, or read
   // from the file into `scratch`. Valid until the next change.
   std::span<const int16_t> Read(size_t start, size_t count, std::vector<int16_t>& scratch) const;
   // Reads [start, start + out.size()) into `out`.
-  bool ReadInto(size_t start, std::span<int16_t> out) const;
+  [[nodiscard]] bool ReadInto(size_t start, std::span<int16_t> out) const;
   // Overwrites [start, start + with.size()), which must lie inside.
-  bool Write(size_t start, std::span<const int16_t> with);
+  [[nodiscard]] bool Write(size_t start, std::span<const int16_t> with);
   // Replaces [start, start + count) with `with`, moving what follows.
-  bool Splice(size_t start, size_t count, std::span<const int16_t> with);
+  [[nodiscard]] bool Splice(size_t start, size_t count, std::span<const int16_t> with);
   // Makes [start, start + count) `newCount` samples long, moving what
   // follows; what the range holds then is for the caller to write.
-  bool Resplice(size_t start, size_t count, size_t newCount);
+  [[nodiscard]] bool Resplice(size_t start, size_t count, size_t newCount);
   // Overwrites [to, to + count) with [from, from + count) of `source`, a
   // block at a time; both ranges must lie inside.
-  bool CopyFrom(size_t to, const SampleBuffer& source, size_t from, size_t count);
+  [[nodiscard]] bool CopyFrom(size_t to, const SampleBuffer& source, size_t from, size_t count);
   // Drops the resident pages of a file-backed range (their contents stay
   // in the file); nothing in memory.
   void Release(size_t start, size_t count) const;
 
  private:
-  bool Reserve(size_t count);
+  [[nodiscard]] bool Reserve(size_t count);
   // Moves `count` samples from `from` to `to` inside the buffer.
-  bool Move(size_t from, size_t to, size_t count);
-  bool Resize(size_t count);
+  [[nodiscard]] bool Move(size_t from, size_t to, size_t count);
+  [[nodiscard]] bool Resize(size_t count);
   void Close();
 
   int16_t* data_ = nullptr;

@@ -20,8 +20,8 @@ class SampleConverter {
   SampleConverter& operator=(const SampleConverter&) = delete;
 
   // Sets the conversion up anew; false when the library refuses it.
-  bool Setup(const AVChannelLayout& inLayout, AVSampleFormat inFormat, int inRate,
-             const AVChannelLayout& outLayout, AVSampleFormat outFormat, int outRate);
+  [[nodiscard]] bool Setup(const AVChannelLayout& inLayout, AVSampleFormat inFormat, int inRate,
+                           const AVChannelLayout& outLayout, AVSampleFormat outFormat, int outRate);
   bool IsSetUp() const { return context_ != nullptr; }
   // Whether it takes input of this shape as it is set up.
   bool Takes(const AVChannelLayout& layout, AVSampleFormat format, int rate) const;

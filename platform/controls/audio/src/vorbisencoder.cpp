@@ -30,7 +30,7 @@ class VorbisEncoder final : public EncoderBackend {
     vorbis_info_clear(&info_);
   }
 
-  AudioStatus Open(const EncoderSpec& spec, const PcmFormat& input) override {
+  [[nodiscard]] AudioStatus Open(const EncoderSpec& spec, const PcmFormat& input) override {
     if (vorbis_encode_setup_managed(&info_, spec.channels, spec.sampleRate, -1,
                                     static_cast<long>(spec.bitRateKbps) * 1000, -1) != 0 ||
         vorbis_encode_ctl(&info_, OV_ECTL_RATEMANAGE2_SET, nullptr) != 0 ||
@@ -55,7 +55,7 @@ class VorbisEncoder final : public EncoderBackend {
     return AudioStatus::Ok;
   }
 
-  AudioStatus Start(keln::UserFile& file) override {
+  [[nodiscard]] AudioStatus Start(keln::UserFile& file) override {
     file_ = &file;
     ogg_packet identification, comments, codebooks;
     if (vorbis_analysis_headerout(&dsp_, &comment_, &identification, &comments, &codebooks) != 0)
@@ -67,12 +67,12 @@ class VorbisEncoder final : public EncoderBackend {
     return FlushPages();
   }
 
-  AudioStatus Write(const uint8_t* data, int units) override {
+  [[nodiscard]] AudioStatus Write(const uint8_t* data, int units) override {
     const uint8_t* planes[1] = {data};
     return Analyse(planes, units);
   }
 
-  AudioStatus Finish() override {
+  [[nodiscard]] AudioStatus Finish() override {
     AudioStatus status = converter_.Resamples() ? Analyse(nullptr, 0) : AudioStatus::Ok;
     if (status != AudioStatus::Ok)
       return status;

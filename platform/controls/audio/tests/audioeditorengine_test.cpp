@@ -285,7 +285,7 @@ TEST(AudioEditorEngine, StretchChangesTheLengthMovesTheMarkersAndUndoes) {
 }
 
 struct StopAtOnce : EffectProgress {
-  bool Report(int32_t) override { return false; }
+  [[nodiscard]] bool Report(int32_t) override { return false; }
 };
 
 TEST(AudioEditorEngine, AStoppedEffectChangesNothing) {
@@ -762,7 +762,7 @@ TEST(AudioEditorEngine, EditsNeverWriteIntoTheOpenedFile) {
 TEST(AudioEditorEngine, TheFirstEditOfAnOpenedFileKeepsItAsUndoData) {
   struct StopAtTheSecondBlock : EffectProgress {
     int reports = 0;
-    bool Report(int32_t) override { return ++reports < 2; }
+    [[nodiscard]] bool Report(int32_t) override { return ++reports < 2; }
   };
   auto dir = keln::test::freshFolder("editor-first");
   auto work = dir / "work";
@@ -793,7 +793,7 @@ TEST(AudioEditorEngine, TheFirstEditOfAnOpenedFileKeepsItAsUndoData) {
 
     ASSERT_EQ(engine.Amplify(50), EditStatus::Ok);
     std::vector<int16_t> expected = original;
-    Amplify(std::span(expected).subspan(1000, static_cast<size_t>(length - 2000)), 50);
+    EXPECT_TRUE(Amplify(std::span(expected).subspan(1000, static_cast<size_t>(length - 2000)), 50));
     EXPECT_TRUE(Copy(engine.Samples()) == expected);
     EXPECT_TRUE(fs::is_empty(work));
 

@@ -89,7 +89,7 @@ class SocketFtpConnection final : public FtpConnection {
 
   void SetProxy(const FtpProxy& proxy) override { m_proxy = proxy; }
 
-  FtpStatus Connect(const std::string& host, uint16_t port) override {
+  [[nodiscard]] FtpStatus Connect(const std::string& host, uint16_t port) override {
     Quit();
     m_lastResponse.clear();
     if (host.empty() || !IsSafeFtpText(host))
@@ -138,7 +138,7 @@ class SocketFtpConnection final : public FtpConnection {
     return status;
   }
 
-  FtpStatus Login(const std::string& user, const std::string& password) override {
+  [[nodiscard]] FtpStatus Login(const std::string& user, const std::string& password) override {
     if (!m_control.Open())
       return FtpStatus::NotConnected;
     if (user.size() > kFtpMaxCredentialBytes || password.size() > kFtpMaxCredentialBytes)
@@ -176,33 +176,33 @@ class SocketFtpConnection final : public FtpConnection {
   bool Connected() const override { return m_control.Open(); }
   std::string LastResponse() const override { return m_lastResponse; }
 
-  FtpStatus ChangeDir(const std::string& path) override {
+  [[nodiscard]] FtpStatus ChangeDir(const std::string& path) override {
     return named("CWD ", path, FtpCommand::ChangeDir);
   }
-  FtpStatus ChangeDirUp() override { return simple("CDUP", FtpCommand::ChangeDirUp); }
-  FtpStatus CurrentDir(std::string& path) override {
+  [[nodiscard]] FtpStatus ChangeDirUp() override { return simple("CDUP", FtpCommand::ChangeDirUp); }
+  [[nodiscard]] FtpStatus CurrentDir(std::string& path) override {
     const FtpStatus status = simple("PWD", FtpCommand::CurrentDir);
     if (status != FtpStatus::Ok)
       return status;
     return ParseFtpFolderReply(m_lastResponse, path) ? FtpStatus::Ok : FtpStatus::Refused;
   }
-  FtpStatus MakeDir(const std::string& path) override {
+  [[nodiscard]] FtpStatus MakeDir(const std::string& path) override {
     return named("MKD ", path, FtpCommand::MakeDir);
   }
-  FtpStatus RemoveDir(const std::string& path) override {
+  [[nodiscard]] FtpStatus RemoveDir(const std::string& path) override {
     return named("RMD ", path, FtpCommand::RemoveDir);
   }
-  FtpStatus Delete(const std::string& name) override {
+  [[nodiscard]] FtpStatus Delete(const std::string& name) override {
     return named("DELE ", name, FtpCommand::Delete);
   }
-  FtpStatus Rename(const std::string& from, const std::string& to) override {
+  [[nodiscard]] FtpStatus Rename(const std::string& from, const std::string& to) override {
     if (!IsSafeFtpName(to))
       return FtpStatus::BadName;
     const FtpStatus status = named("RNFR ", from, FtpCommand::RenameFrom);
     return status == FtpStatus::Ok ? named("RNTO ", to, FtpCommand::RenameTo) : status;
   }
 
-  FtpStatus ListNames(std::vector<std::string>& names) override {
+  [[nodiscard]] FtpStatus ListNames(std::vector<std::string>& names) override {
     std::vector<std::string> lines;
     const FtpStatus status = listingLines("NLST", lines);
     if (status == FtpStatus::Ok)
@@ -210,7 +210,7 @@ class SocketFtpConnection final : public FtpConnection {
     return status;
   }
 
-  FtpStatus ListEntries(std::vector<FtpListEntry>& entries) override {
+  [[nodiscard]] FtpStatus ListEntries(std::vector<FtpListEntry>& entries) override {
     std::vector<std::string> lines;
     const FtpStatus status = listingLines("MLSD", lines);
     if (status != FtpStatus::Ok)
@@ -225,7 +225,7 @@ class SocketFtpConnection final : public FtpConnection {
     return FtpStatus::Ok;
   }
 
-  FtpStatus Size(const std::string& name, uint64_t& size) override {
+  [[nodiscard]] FtpStatus Size(const std::string& name, uint64_t& size) override {
     FtpStatus status = binary();
     if (status == FtpStatus::Ok)
       status = named("SIZE ", name, FtpCommand::Size);
@@ -234,8 +234,8 @@ class SocketFtpConnection final : public FtpConnection {
     return ParseFtpSizeReply(m_lastResponse, size) ? FtpStatus::Ok : FtpStatus::Refused;
   }
 
-  FtpStatus Put(const std::filesystem::path& local, const std::string& remote,
-                uint64_t callbackBytes, const FtpProgressFn& progress) override {
+  [[nodiscard]] FtpStatus Put(const std::filesystem::path& local, const std::string& remote,
+                              uint64_t callbackBytes, const FtpProgressFn& progress) override {
     if (!m_control.Open())
       return FtpStatus::NotConnected;
     if (!IsSafeFtpName(remote))

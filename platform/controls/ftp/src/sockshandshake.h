@@ -15,7 +15,7 @@ using SocketWait = std::function<FtpStatus(int fd, short events)>;
 
 // Ok once the proxy connected `fd` to `target`; nothing past its answer has
 // been read. The login and password are checked by the caller.
-FtpStatus SocksHandshake(int fd, const FtpProxy& proxy, const sockaddr_in& target,
-                         const SocketWait& wait);
+[[nodiscard]] FtpStatus SocksHandshake(int fd, const FtpProxy& proxy, const sockaddr_in& target,
+                                       const SocketWait& wait);
 
 }  // namespace keln::controls

@@ -32,7 +32,7 @@ ShellFileList::ShellFileList(const ui::ListCtrl& list)
   list_.SetImageList(ui::SystemImageList(true), ui::LVSIL_SMALL);
   list_.SetImageList(ui::SystemImageList(false), ui::LVSIL_NORMAL);
   while (list_.GetColumnCount() > 0)
-    list_.DeleteColumn(0);
+    (void)list_.DeleteColumn(0);  // there is a column 0
   list_.InsertColumn(kName, "Name", ui::LVCFMT_LEFT, 200);
   list_.InsertColumn(kSize, "Size", ui::LVCFMT_RIGHT, 80);
   list_.InsertColumn(kType, "Type", ui::LVCFMT_LEFT, 150);
@@ -91,12 +91,10 @@ void ShellFileList::Refresh() {
   if (folder_.empty())
     return;
   if (!QDir(QString::fromStdString(folder_)).exists()) {
-    // The folder went: the nearest one above that is left.
+    // The folder went: the nearest one above that is left and can be read.
     std::string up = ParentFolder(folder_);
-    while (!up.empty() && !QDir(QString::fromStdString(up)).exists())
+    while (!up.empty() && !SetFolder(up))
       up = ParentFolder(up);
-    if (!up.empty())
-      SetFolder(up);
     return;
   }
   Fill(GetSelectedPaths());
@@ -105,7 +103,7 @@ void ShellFileList::Refresh() {
 void ShellFileList::Fill(const std::vector<std::string>& keepSelected) {
   entries_ = ListFolder(folder_, options_);
   list_.SetRedraw(false);
-  list_.DeleteAllItems();
+  (void)list_.DeleteAllItems();  // fails only without a list
   for (size_t i = 0; i < entries_.size(); ++i) {
     const ShellEntry& e = entries_[i];
     const ui::UINT attributes =
@@ -117,12 +115,13 @@ void ShellFileList::Fill(const std::vector<std::string>& keepSelected) {
         label = *own;
     const int row = list_.InsertItem(static_cast<int>(i), label,
                                      ui::GetFileIconIndex(e.name, attributes, true));
-    list_.SetItemData(row, static_cast<ui::LPARAM>(i));
-    list_.SetItemText(row, kSize, e.folder ? std::string() : sizeText(e.size));
-    list_.SetItemText(row, kType, ui::GetFileTypeName(e.name, attributes));
-    list_.SetItemText(row, kModified, timeText(e.modified));
+    // The row was just inserted, in a list of these columns.
+    (void)list_.SetItemData(row, static_cast<ui::LPARAM>(i));
+    (void)list_.SetItemText(row, kSize, e.folder ? std::string() : sizeText(e.size));
+    (void)list_.SetItemText(row, kType, ui::GetFileTypeName(e.name, attributes));
+    (void)list_.SetItemText(row, kModified, timeText(e.modified));
     if (std::find(keepSelected.begin(), keepSelected.end(), e.path) != keepSelected.end())
-      list_.SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+      (void)list_.SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
   }
   FitColumns();
   list_.SetRedraw(true);
@@ -130,10 +129,11 @@ void ShellFileList::Fill(const std::vector<std::string>& keepSelected) {
 
 void ShellFileList::FitColumns() {
   for (int column = kSize; column <= kModified; ++column) {
+    // The constructor made these columns.
     const int shown = list_.GetColumnWidth(column);
-    list_.SetColumnWidth(column, ui::LVSCW_AUTOSIZE);
+    (void)list_.SetColumnWidth(column, ui::LVSCW_AUTOSIZE);
     if (list_.GetColumnWidth(column) < shown)
-      list_.SetColumnWidth(column, shown);
+      (void)list_.SetColumnWidth(column, shown);
   }
 }
 
@@ -167,7 +167,7 @@ std::vector<std::string> ShellFileList::GetSelectedPaths() const {
 }
 
 void ShellFileList::SelectAll() {
-  list_.SetItemState(-1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  (void)list_.SetItemState(-1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);  // fails only without a list
 }
 
 void ShellFileList::SetLabeller(Labeller labeller) {

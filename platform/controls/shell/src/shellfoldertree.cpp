@@ -44,8 +44,10 @@ bool ShellFolderTree::Reflect(ui::NotifyInfo& n) {
   // Filled first, so the owner sees the children it expands to.
   if (n.code == ui::TVN_ITEMEXPANDING && n.action == static_cast<int>(ui::TVE_EXPAND))
     FillChildren(n.hItem);
+  // A folder that cannot be read leaves the list (and what its owner shows
+  // of it) on the folder before.
   if (n.code == ui::TVN_SELCHANGED && list_ && n.hItem)
-    list_->SetFolder(GetItemPath(n.hItem));
+    (void)list_->SetFolder(GetItemPath(n.hItem));
   return false;
 }
 
@@ -65,9 +67,10 @@ ui::HTREEITEM ShellFolderTree::AddItem(ui::HTREEITEM parent, const std::string& 
     return nullptr;
   const ui::LPARAM id = nextId_++;
   paths_[id] = path;
-  tree_.SetItemData(item, id);
+  // The item was just inserted.
+  (void)tree_.SetItemData(item, id);
   if (HasSubfolders(path, hidden_))
-    tree_.SetItemChildren(item, 1);
+    (void)tree_.SetItemChildren(item, 1);
   return item;
 }
 
@@ -154,7 +157,7 @@ bool ShellFolderTree::SetRoots(const std::vector<std::string>& folders, size_t o
   }
   if (roots.empty())
     return false;
-  tree_.DeleteAllItems();
+  (void)tree_.DeleteAllItems();  // fails only without a tree
   paths_.clear();
   if (!watcher_->directories().isEmpty())
     watcher_->removePaths(watcher_->directories());
@@ -164,7 +167,7 @@ bool ShellFolderTree::SetRoots(const std::vector<std::string>& folders, size_t o
     ui::HTREEITEM top = AddItem(ui::TVI_ROOT, root, nameOf(root), ui::TVI_LAST);
     FillChildren(top);
     if (root == root_)
-      tree_.Expand(top);
+      (void)tree_.Expand(top);  // a root without subfolders has nothing to open
   }
   return true;
 }
@@ -176,9 +179,11 @@ void ShellFolderTree::SetShowHidden(bool show) {
   if (!roots_.empty()) {
     const std::string selected = GetSelectedPath();
     const std::vector<std::string> roots = roots_;
-    SetRoots(roots,
-             static_cast<size_t>(std::find(roots.begin(), roots.end(), root_) - roots.begin()));
-    SelectPath(selected);
+    // Roots that are all gone leave the tree as it was; a selected folder
+    // that is hidden now stays unselected.
+    (void)SetRoots(
+        roots, static_cast<size_t>(std::find(roots.begin(), roots.end(), root_) - roots.begin()));
+    (void)SelectPath(selected);
   }
 }
 
@@ -193,7 +198,7 @@ bool ShellFolderTree::SelectPath(const std::string& path) {
   ui::HTREEITEM item = TopItemFor(clean);
   while (item && GetItemPath(item) != clean) {
     FillChildren(item);
-    tree_.Expand(item);
+    (void)tree_.Expand(item);  // one that does not open has no child to find below
     ui::HTREEITEM child = tree_.GetChildItem(item);
     while (child && !under(clean, GetItemPath(child)))
       child = tree_.GetNextSiblingItem(child);
@@ -201,7 +206,7 @@ bool ShellFolderTree::SelectPath(const std::string& path) {
   }
   if (!item)
     return false;
-  tree_.EnsureVisible(item);
+  (void)tree_.EnsureVisible(item);  // an item just found
   return tree_.SelectItem(item);
 }
 
@@ -224,7 +229,7 @@ void ShellFolderTree::SetLabeller(Labeller labeller) {
   labeller_ = std::move(labeller);
   for (ui::HTREEITEM item : ShownItems()) {
     const std::string path = GetItemPath(item);
-    tree_.SetItemText(item, Label(path, nameOf(path)));
+    (void)tree_.SetItemText(item, Label(path, nameOf(path)));  // an item shown
   }
 }
 
@@ -246,7 +251,7 @@ void ShellFolderTree::RefreshFolder(const std::string& path) {
   const std::vector<ShellEntry> now = ListFolder(clean, options);
   if (!tree_.GetChildItem(item) && !(tree_.GetItemState(item, ui::TVIS_EXPANDEDONCE))) {
     // Not read yet: only its button may change.
-    tree_.SetItemChildren(item, now.empty() ? 0 : 1);
+    (void)tree_.SetItemChildren(item, now.empty() ? 0 : 1);  // an item of the tree
     return;
   }
   const std::string selected = GetSelectedPath();
@@ -257,10 +262,11 @@ void ShellFolderTree::RefreshFolder(const std::string& path) {
     const bool stays =
         std::any_of(now.begin(), now.end(), [&](const ShellEntry& e) { return e.path == p; });
     if (!stays) {
+      // Should the owner refuse the move, the selection goes with the child.
       if (under(selected, p))
-        tree_.SelectItem(item);
+        (void)tree_.SelectItem(item);
       Forget(child);
-      tree_.DeleteItem(child);
+      (void)tree_.DeleteItem(child);  // a child of the tree
     }
     child = next;
   }
@@ -269,7 +275,7 @@ void ShellFolderTree::RefreshFolder(const std::string& path) {
   ui::HTREEITEM child = tree_.GetChildItem(item);
   for (const ShellEntry& e : now) {
     if (child && GetItemPath(child) == e.path) {
-      tree_.SetItemChildren(child, HasSubfolders(e.path, hidden_) ? 1 : 0);
+      (void)tree_.SetItemChildren(child, HasSubfolders(e.path, hidden_) ? 1 : 0);  // a child
       previous = child;
       child = tree_.GetNextSiblingItem(child);
       continue;
@@ -292,7 +298,7 @@ void ShellFolderTree::Refresh() {
 void ShellFolderTree::SetFileList(ShellFileList* list) {
   list_ = list;
   if (list_ && !GetSelectedPath().empty())
-    list_->SetFolder(GetSelectedPath());
+    (void)list_->SetFolder(GetSelectedPath());  // unreadable, the list stays on the folder before
 }
 
 }  // namespace keln::controls

@@ -192,7 +192,7 @@ TEST_F(ShellTest, FileListShowsAFolderAndFollowsChanges) {
 
   list->SetFilter("*.wav");
   EXPECT_EQ(rows(), (std::vector<std::string>{"a", "b", "song.WAV"}));
-  list->List().SetItemState(2, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  EXPECT_TRUE(list->List().SetItemState(2, ui::LVIS_SELECTED, ui::LVIS_SELECTED));
   std::ofstream(root / "other.wav") << "RIFF";
   EXPECT_TRUE(eventually([&] { return rows().size() == 4; }));
   EXPECT_EQ(rows(), (std::vector<std::string>{"a", "b", "other.wav", "song.WAV"}));
@@ -230,7 +230,7 @@ TEST_F(ShellTest, FileListColumnsShowTheirTextsWhole) {
   QFont font = list->List().widget()->font();
   font.setPixelSize(24);
   list->List().widget()->setFont(font);
-  list->List().SetColumnWidth(2, 600);
+  EXPECT_TRUE(list->List().SetColumnWidth(2, 600));
   ASSERT_TRUE(list->SetFolder((root / "b").string()));
   ASSERT_EQ(rows(), std::vector<std::string>{"image.iso"});
   EXPECT_EQ(list->List().GetItemText(0, 1), "2097152 KB");
@@ -263,7 +263,7 @@ TEST_F(ShellTest, TreeDrivesTheListAndLabelsOfTheProgram) {
   tree->SetLabeller(labeller);
   EXPECT_EQ(tree->Tree().GetItemText(tree->FindItem(b)), "CD-R (Simulated recorder)");
   list->SetLabeller(labeller);
-  list->SetFolder(root.string());
+  EXPECT_TRUE(list->SetFolder(root.string()));
   EXPECT_EQ(rows()[1], "CD-R (Simulated recorder)");
   EXPECT_EQ(list->GetItemPath(1), b) << "a label changes what shows, not the path";
 }

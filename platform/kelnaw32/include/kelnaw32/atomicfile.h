@@ -67,20 +67,20 @@ class AtomicFile {
                           std::optional<mode_t> mode = std::nullopt);
 
   // Writes all of `data` at the current position and moves past it.
-  bool write(const void* data, std::size_t size);
-  bool write(std::string_view data) { return write(data.data(), data.size()); }
+  [[nodiscard]] bool write(const void* data, std::size_t size);
+  [[nodiscard]] bool write(std::string_view data) { return write(data.data(), data.size()); }
   // Writes all of `data` at `offset`; the current position stays (headers
   // whose sizes are known last).
-  bool writeAt(uint64_t offset, const void* data, std::size_t size);
+  [[nodiscard]] bool writeAt(uint64_t offset, const void* data, std::size_t size);
   // Moves the current position as lseek does; the new position, or -1.
   int64_t seek(int64_t offset, int whence);
   // The file's size now, or -1.
   int64_t size();
   // Cuts or extends the file to `bytes` (an extension reads as zeros and
   // takes no space where the file system keeps holes).
-  bool resize(uint64_t bytes);
+  [[nodiscard]] bool resize(uint64_t bytes);
   // Flushes the data written so far to the disk; commit() does it too.
-  bool flush();
+  [[nodiscard]] bool flush();
 
   // Flushes the data, closes the file, renames it over the target (by the
   // rules above, or a UserFile's) and flushes the folder, so the new contents outlast a crash.
@@ -112,8 +112,8 @@ class AtomicFile {
                        // (ELOOP), a folder (EISDIR) or anything else (EINVAL)
   };
   // open() with the landing commit() will use.
-  bool openLanding(const std::filesystem::path& target, std::optional<mode_t> mode,
-                   Landing landing);
+  [[nodiscard]] bool openLanding(const std::filesystem::path& target, std::optional<mode_t> mode,
+                                 Landing landing);
   // The same for the file `name` (one part of a path) in `folder`: the
   // temporary file, the target and the rename between them are reached
   // through the folder's descriptor alone.
@@ -122,7 +122,7 @@ class AtomicFile {
   // commit() that keeps the file open afterwards, for writes that go on at
   // its end under the target's name (a log); the next commit() flushes and
   // closes it.
-  bool commitKeepingOpen();
+  [[nodiscard]] bool commitKeepingOpen();
   // An open() of `target` refused before anything was made.
   bool refuseOpen(const std::filesystem::path& target, int error);
   bool fail(Step step, int error);
@@ -147,7 +147,7 @@ class AtomicFile {
                Landing landing);
   // Flushes, renames and forgets the temporary name; the file stays open
   // when `keepOpen`.
-  bool finish(bool keepOpen);
+  [[nodiscard]] bool finish(bool keepOpen);
   // A failed write, resize or flush: the contents are not what the caller
   // meant.
   bool spoil(int error);

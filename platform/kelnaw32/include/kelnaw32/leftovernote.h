@@ -59,7 +59,7 @@ class LeftoverNote {
   // user's alone, when no lock can be taken there, or when the last part of
   // `path` is not one of the forms above: the caller goes on all the same,
   // its leftover then unknown to the sweep.
-  bool note(const std::filesystem::path& path, Kind kind);
+  [[nodiscard]] bool note(const std::filesystem::path& path, Kind kind);
   // The temporary one is in place or gone: the note goes, then its lock.
   void drop();
 
@@ -96,7 +96,7 @@ struct NotedLeftover {
 // empty for a text that is no whole note (cut short by a kill); false with
 // `why` saying why, and `noted` filled, for a whole note naming a path the
 // sweep never touches.
-bool readLeftoverNote(std::string_view text, NotedLeftover& noted, std::string& why);
+[[nodiscard]] bool readLeftoverNote(std::string_view text, NotedLeftover& noted, std::string& why);
 
 // The folder of the notes; empty when neither XDG_STATE_HOME (absolute)
 // nor HOME says where the user's state lives.

@@ -52,7 +52,7 @@ class WindowReader {
  public:
   WindowReader(int fd, int64_t size) : fd_(fd), size_(size) {}
 
-  bool read(int64_t at, unsigned char* to, size_t bytes) {
+  [[nodiscard]] bool read(int64_t at, unsigned char* to, size_t bytes) {
     if (at < 0 || bytes > kWindow || at + static_cast<int64_t>(bytes) > size_)
       return false;
     if (at < start_ || at + static_cast<int64_t>(bytes) > start_ + static_cast<int64_t>(held_)) {

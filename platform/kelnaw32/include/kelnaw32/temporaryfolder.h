@@ -24,8 +24,8 @@ class TemporaryFolder {
   // Makes `under`/`prefix`PID-RANDOM with `mode` less the umask (0700: for
   // the work alone; 0777: a folder that becomes the user's, as new folders
   // are). False with `why` naming `under` when it cannot.
-  bool make(const std::filesystem::path& under, const char* prefix, std::string& why,
-            mode_t mode = 0700);
+  [[nodiscard]] bool make(const std::filesystem::path& under, const char* prefix, std::string& why,
+                          mode_t mode = 0700);
   const std::filesystem::path& path() const { return path_; }
   // The folder stays (it was renamed into its place).
   void keep();

@@ -291,7 +291,8 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
     CopyEnd end = CopyEnd::Done;
     if (inPlace) {
       part.moved = folder / partialName(t.file);
-      part.note.note(part.moved, keln::LeftoverNote::Kind::File);
+      (void)part.note.note(
+          part.moved, keln::LeftoverNote::Kind::File);  // unnoted, it is only unknown to the sweep
       if (::rename(src.file.c_str(), part.moved.c_str()) != 0) {
         error = part.moved.string() + ": " + std::strerror(errno);
         end = CopyEnd::Failed;

@@ -74,7 +74,8 @@ class DriverStore {
   DriverStoreResult readPackage(const std::filesystem::path& inf, std::string* contents,
                                 std::filesystem::path* package) const;
   void noteRestart(bool* restartNeeded) const;
-  bool packageFolderOf(const std::filesystem::path& storedInf, std::filesystem::path* out) const;
+  [[nodiscard]] bool packageFolderOf(const std::filesystem::path& storedInf,
+                                     std::filesystem::path* out) const;
 
   std::filesystem::path m_folder;
   std::function<void(const std::string&)> m_log;

@@ -42,7 +42,7 @@ std::vector<SavedBarEntry> ReadSavedBarState(const keln::win::ProfileFile& profi
 
 // Restores the saved layout when it fits the frame; false, and nothing
 // changed, when none is saved or it names a bar the frame does not have.
-bool LoadBarState(MDIFrameWnd& frame, const keln::win::ProfileFile& profile,
-                  const std::string& profileName);
+[[nodiscard]] bool LoadBarState(MDIFrameWnd& frame, const keln::win::ProfileFile& profile,
+                                const std::string& profileName);
 
 }  // namespace ui

@@ -39,7 +39,7 @@ class CommandRouter {
 
   CommandState Query(int id) const;
   // True when a handler ran.
-  bool Dispatch(int id);
+  [[nodiscard]] bool Dispatch(int id);
   // Called with the command's id when a dispatch runs no handler, because
   // the command's rule refuses it now or nothing handles it (a key, a
   // stale menu, a button of the program's own): the owner may say why.

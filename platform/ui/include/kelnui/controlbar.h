@@ -35,7 +35,7 @@ class SizingControlBar : public Wnd {
   ~SizingControlBar() override;
 
   // Makes the bar (hidden until the frame docks it) and hands it to the frame.
-  bool Create(const std::string& name, MDIFrameWnd* frame, QSize defaultSize, int id);
+  [[nodiscard]] bool Create(const std::string& name, MDIFrameWnd* frame, QSize defaultSize, int id);
   // The sides the bar may dock on (DockSide flags).
   void EnableDocking(unsigned sides);
   // The bar's contents; the bar takes the widget.

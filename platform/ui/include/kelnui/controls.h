@@ -83,7 +83,7 @@ class UpDownCtrl : public ControlHandle {
  public:
   using ControlHandle::ControlHandle;
   // Held arrows step faster by this table.
-  bool SetAccel(const std::vector<UDACCEL>& accel);
+  [[nodiscard]] bool SetAccel(const std::vector<UDACCEL>& accel);
   std::vector<UDACCEL> GetAccel() const;
   void SetRange(int lower, int upper);
   void GetRange(int* lower, int* upper) const;
@@ -117,10 +117,10 @@ class SliderCtrl : public ControlHandle {
 class AnimateCtrl : public ControlHandle {
  public:
   using ControlHandle::ControlHandle;
-  bool Open(const std::string& path);
+  [[nodiscard]] bool Open(const std::string& path);
   // Frames from..to (-1: the last), repeated `repeat` times (-1: for ever).
-  bool Play(int from = 0, int to = -1, int repeat = -1);
-  bool Stop();
+  [[nodiscard]] bool Play(int from = 0, int to = -1, int repeat = -1);
+  [[nodiscard]] bool Stop();
   void Close();
   bool IsPlaying() const;
   std::string Clip() const;  // empty when none is open

@@ -38,7 +38,7 @@ class DataExchange {
   bool Failed() const { return failed_; }
   // Remembers the control the next validation refers to; false when the
   // exchange has already failed (every later call is then skipped).
-  bool Prepare(int id);
+  [[nodiscard]] bool Prepare(int id);
   int LastControl() const { return last_; }
   // Shows the message, puts the focus on the last control and fails.
   void Fail(const std::string& message);
@@ -69,7 +69,7 @@ void DDV_MinMaxUInt(DataExchange& dx, std::uint32_t value, std::uint32_t lo, std
 
 // The parsers behind DDX_Text: optional blanks around, decimal digits, a
 // sign only for the signed form; false on anything else or on overflow.
-bool ParseInt32(const std::string& text, std::int32_t* out);
-bool ParseUInt32(const std::string& text, std::uint32_t* out);
+[[nodiscard]] bool ParseInt32(const std::string& text, std::int32_t* out);
+[[nodiscard]] bool ParseUInt32(const std::string& text, std::uint32_t* out);
 
 }  // namespace ui

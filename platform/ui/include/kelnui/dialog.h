@@ -50,7 +50,7 @@ class Dialog : public Wnd {
   int DoModal();
   // Modeless: creates the window and runs OnInitDialog. A DS_CHILD template
   // becomes a child of parentWidget (or of the parent Wnd's window).
-  bool Create(QWidget* parentWidget = nullptr);
+  [[nodiscard]] bool Create(QWidget* parentWidget = nullptr);
   void DestroyWindow();
   // Ends a modal run with this code; a modeless window is hidden.
   void EndDialog(int code);
@@ -60,7 +60,7 @@ class Dialog : public Wnd {
   // Data exchange: true from the controls into the members (with
   // validation), false from the members into the controls. A failed
   // exchange shows the layer's message and puts the focus on the control.
-  bool UpdateData(bool saveAndValidate = true);
+  [[nodiscard]] bool UpdateData(bool saveAndValidate = true);
 
   // ---- Controls by id
   void SetDlgItemText(int id, const std::string& text);
@@ -124,7 +124,7 @@ class Dialog : public Wnd {
   void Scroll(int id, int pos, bool vertical);
   // Menu commands owned by a dialog are its BN_CLICKED handlers.
   CommandState QueryCommand(int id) override;
-  bool RouteCommand(int id) override;
+  [[nodiscard]] bool RouteCommand(int id) override;
   // True while the program, not the user, changes a control (see controls.h).
   bool Quiet() const { return quiet_ > 0; }
   struct QuietScope {
@@ -146,7 +146,7 @@ class Dialog : public Wnd {
   virtual void OnHScroll(int ctrlId, int pos) { (void)ctrlId, (void)pos; }
   virtual void OnShowWindow(bool show) { (void)show; }
   // A key before the dialog's own handling; true = consumed.
-  virtual bool PreTranslateKey(int qtKey) {
+  [[nodiscard]] virtual bool PreTranslateKey(int qtKey) {
     (void)qtKey;
     return false;
   }
@@ -164,7 +164,7 @@ class Dialog : public Wnd {
 
  private:
   friend class DialogWindow;
-  bool CreateWindowFor(QWidget* parentWidget, bool modal);
+  [[nodiscard]] bool CreateWindowFor(QWidget* parentWidget, bool modal);
   void CreateControls();
   QWidget* MakeControl(const ControlTemplate& c, QWidget* previous);
   void WireControl(QWidget* w, const ControlTemplate& c);

@@ -23,7 +23,7 @@ std::vector<std::string> LocalFilesOf(const QMimeData* mime);
 
 // Takes a drag or a drop as a copy; false (the event refused) when the
 // source offers no copy.
-bool AcceptAsCopy(QDropEvent* e);
+[[nodiscard]] bool AcceptAsCopy(QDropEvent* e);
 
 // One window's answers to the drags of files over it, from a drag's entering
 // to its drop. The files are read as the drag enters and kept: a source that

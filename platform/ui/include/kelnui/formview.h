@@ -20,7 +20,7 @@ class FormView : public View {
   // The form's controls: texts, checks, data exchange.
   Dialog& Form();
   virtual void DoDataExchange(DataExchange& dx) { (void)dx; }
-  bool UpdateData(bool saveAndValidate = true);
+  [[nodiscard]] bool UpdateData(bool saveAndValidate = true);
   // The default fills the controls from the members.
   void OnInitialUpdate() override;
   LRESULT Notify(NotifyInfo& info) override;

@@ -27,10 +27,10 @@ class ImageList {
 
   // An empty list of cx × cy pictures; `grow` is accepted for the
   // resource tables' sake (the list grows as needed).
-  bool Create(int cx, int cy, int initial = 0, int grow = 0);
+  [[nodiscard]] bool Create(int cx, int cy, int initial = 0, int grow = 0);
   // A list cut from a bitmap strip: images `cx` wide, as high as the strip,
   // pixels of the mask colour transparent.
-  bool Create(const QImage& strip, int cx, int grow, COLORREF mask);
+  [[nodiscard]] bool Create(const QImage& strip, int cx, int grow, COLORREF mask);
   bool IsValid() const { return d_ != nullptr; }
   void DeleteImageList() { d_.reset(); }
 
@@ -40,9 +40,9 @@ class ImageList {
   int Add(const QIcon& icon);
   // Every image of a strip, the mask colour transparent; the first index.
   int Add(const QImage& strip, COLORREF mask);
-  bool Replace(int index, const QPixmap& picture);
+  [[nodiscard]] bool Replace(int index, const QPixmap& picture);
   // Removes one image; -1 removes them all.
-  bool Remove(int index);
+  [[nodiscard]] bool Remove(int index);
 
   int GetImageCount() const;
   QSize GetImageSize() const;
@@ -52,15 +52,15 @@ class ImageList {
 
   // ---- The drag image
   // Starts a drag showing this image; the hotspot lies under the mouse.
-  bool BeginDrag(int index, QPoint hotspot) const;
+  [[nodiscard]] bool BeginDrag(int index, QPoint hotspot) const;
   // Shows the drag image at a screen point; hides it; moves it.
-  static bool DragEnter(QPoint screenPos);
-  static bool DragLeave();
-  static bool DragMove(QPoint screenPos);
+  [[nodiscard]] static bool DragEnter(QPoint screenPos);
+  [[nodiscard]] static bool DragLeave();
+  [[nodiscard]] static bool DragMove(QPoint screenPos);
   // Shows or hides the image without ending the drag.
-  static bool DragShowNolock(bool show);
+  [[nodiscard]] static bool DragShowNolock(bool show);
   // Another image of this list for the drag under way, with its hotspot.
-  bool SetDragCursorImage(int index, QPoint hotspot) const;
+  [[nodiscard]] bool SetDragCursorImage(int index, QPoint hotspot) const;
   static void EndDrag();
   static bool IsDragging();
   // The drag image's top-left corner on the screen (the point less the hotspot).

@@ -126,7 +126,7 @@ class ListCtrl : public CtrlHandle {
   // ---- Styles
   int GetView() const;  // LV_VIEW_*
   // Switches the view; items, their states and the selection stay.
-  bool SetView(int view);
+  [[nodiscard]] bool SetView(int view);
   // The cell each item takes in the icon view, in pixels (LVM_SETICONSPACING):
   // a label wraps at the cell's width instead of at about ten characters,
   // so a long label shows whole on its lines. 0 and 0 go back to the default.
@@ -146,33 +146,33 @@ class ListCtrl : public CtrlHandle {
 
   // ---- Columns
   int InsertColumn(int col, const std::string& heading, int format = LVCFMT_LEFT, int width = -1);
-  bool DeleteColumn(int col);
+  [[nodiscard]] bool DeleteColumn(int col);
   int GetColumnCount() const;
   int GetColumnWidth(int col) const;
-  bool SetColumnWidth(int col, int width);
+  [[nodiscard]] bool SetColumnWidth(int col, int width);
   std::string GetColumnText(int col) const;
-  bool SetColumnText(int col, const std::string& heading);
+  [[nodiscard]] bool SetColumnText(int col, const std::string& heading);
 
   // ---- Items
   // Answers the new row; a row past the end appends.
   int InsertItem(int row, const std::string& text, int image = -1);
-  bool DeleteItem(int row);
-  bool DeleteAllItems();
+  [[nodiscard]] bool DeleteItem(int row);
+  [[nodiscard]] bool DeleteAllItems();
   int GetItemCount() const;
-  bool SetItemText(int row, int subItem, const std::string& text);
+  [[nodiscard]] bool SetItemText(int row, int subItem, const std::string& text);
   std::string GetItemText(int row, int subItem) const;
   // Pointer-sized item data, 64 bits here.
-  bool SetItemData(int row, LPARAM data);
+  [[nodiscard]] bool SetItemData(int row, LPARAM data);
   LPARAM GetItemData(int row) const;  // 0 for a row that does not exist
   // The image of a cell from the image list of the view; -1 none.
-  bool SetItemImage(int row, int subItem, int image);
+  [[nodiscard]] bool SetItemImage(int row, int subItem, int image);
   int GetItemImage(int row, int subItem) const;
   // LVIS_* states under the mask. In a single-selection list, selecting an
   // item replaces the selection.
-  bool SetItemState(int row, UINT state, UINT mask);
+  [[nodiscard]] bool SetItemState(int row, UINT state, UINT mask);
   UINT GetItemState(int row, UINT mask) const;
   // Check boxes (LVS_EX_CHECKBOXES): state images 1 unchecked, 2 checked.
-  bool SetCheck(int row, bool checked = true);
+  [[nodiscard]] bool SetCheck(int row, bool checked = true);
   bool GetCheck(int row) const;
 
   // ---- Finding items
@@ -193,39 +193,39 @@ class ListCtrl : public CtrlHandle {
   // order. A comparison that contradicts itself gives some order, never a
   // fault. An owner-data list's source reorders its rows (Reorder); false
   // when it does not.
-  bool SortItems(PFNLVCOMPARE compare, LPARAM param);
-  bool SortItems(const std::function<int(LPARAM, LPARAM)>& compare);
+  [[nodiscard]] bool SortItems(PFNLVCOMPARE compare, LPARAM param);
+  [[nodiscard]] bool SortItems(const std::function<int(LPARAM, LPARAM)>& compare);
 
   // ---- Owner data (LVS_OWNERDATA lists; false elsewhere)
   // Shows the rows of `source` (not owned; it must outlive the list or be
   // replaced first), as many as its RowCount(), none with a state. Null
   // goes back to asking the owner, with no rows.
-  bool SetRowSource(ListRowSource* source);
+  [[nodiscard]] bool SetRowSource(ListRowSource* source);
   ListRowSource* GetRowSource() const;
   // The rows are `count` now, every one of them may show something else
   // (with LVSICF_NOINVALIDATEALL only the count changed). Rows that remain
   // keep their states; rows past the new end go without a notification.
   // With a row source the count is the source's RowCount() and `count` is
   // not used. A plain list answers true and changes nothing.
-  bool SetItemCount(int count);
-  bool SetItemCountEx(int count, UINT flags = LVSICF_NOINVALIDATEALL);
+  [[nodiscard]] bool SetItemCount(int count);
+  [[nodiscard]] bool SetItemCountEx(int count, UINT flags = LVSICF_NOINVALIDATEALL);
   // The source has new rows, as many as its RowCount() says: every row may
   // show something else; rows that remain keep their states (a snapshot
   // refresh). The same as SetItemCount for a list with a row source.
-  bool RowsReset();
+  [[nodiscard]] bool RowsReset();
   // Rows first to last show something else now.
-  bool RedrawItems(int first, int last);
+  [[nodiscard]] bool RedrawItems(int first, int last);
   // `count` rows were inserted at `first`, or removed from `first` on; the
   // other rows' states move with them. A row source already has the change;
   // without one the count grows or shrinks by `count`.
-  bool RowsInserted(int first, int count);
-  bool RowsRemoved(int first, int count);
+  [[nodiscard]] bool RowsInserted(int first, int count);
+  [[nodiscard]] bool RowsRemoved(int first, int count);
   // The source reordered its rows: row i shows what row order[i] showed
   // (`order` a permutation of every row); states follow their rows.
-  bool RowsMoved(const std::vector<int>& order);
+  [[nodiscard]] bool RowsMoved(const std::vector<int>& order);
 
   // ---- Places
-  bool EnsureVisible(int row, bool partialOK = false);
+  [[nodiscard]] bool EnsureVisible(int row, bool partialOK = false);
   int GetTopIndex() const;
   int GetCountPerPage() const;
   // LVIR_BOUNDS, LVIR_ICON or LVIR_LABEL of an item (column 0 in the report
@@ -246,9 +246,9 @@ class ListCtrl : public CtrlHandle {
 
   // ---- Label editing (LVS_EDITLABELS): begins the edit of a row's label
   // as the user would; the editor while an edit runs.
-  bool EditLabel(int row);
+  [[nodiscard]] bool EditLabel(int row);
   EditCtrl GetEditControl() const;
-  bool CancelEditLabel();
+  [[nodiscard]] bool CancelEditLabel();
 };
 
 }  // namespace ui

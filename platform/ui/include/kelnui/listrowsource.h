@@ -39,7 +39,7 @@ class ListRowSource {
   // Sorting (ListCtrl::SortItems): reorders the rows so that row i shows
   // what row order[i] showed; the control has decided the order from the
   // rows' item data. False (the default) refuses the sort, nothing moved.
-  virtual bool Reorder(const std::vector<int>& order) {
+  [[nodiscard]] virtual bool Reorder(const std::vector<int>& order) {
     (void)order;
     return false;
   }

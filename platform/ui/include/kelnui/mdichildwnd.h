@@ -34,7 +34,8 @@ class MDIChildWnd : public Wnd, public CmdTarget {
   // Makes the frame in the main frame's MDI area with the views that
   // OnCreateClient makes (`view` is the template's view). False when any
   // fails (nothing is left behind).
-  bool LoadFrame(MDIFrameWnd* mainFrame, Document* document, std::unique_ptr<View> view);
+  [[nodiscard]] bool LoadFrame(MDIFrameWnd* mainFrame, Document* document,
+                               std::unique_ptr<View> view);
   // Shows the frame: -1 as it is, 1 normal, 3 maximised.
   virtual void ActivateFrame(int nCmdShow = -1);
   // Removes the views and the frame's window.

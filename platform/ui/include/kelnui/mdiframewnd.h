@@ -32,7 +32,7 @@ class MDIFrameWnd : public Wnd, public CmdTarget {
 
   // Makes the window with its title and runs OnCreate; false (no window)
   // when OnCreate answers -1.
-  bool LoadFrame(const std::string& title);
+  [[nodiscard]] bool LoadFrame(const std::string& title);
   // Shows the frame: -1 as it is, 1 normal, 3 maximised.
   virtual void ActivateFrame(int nCmdShow = -1);
   // The user (or the system) asks to close the frame. The default destroys it.

@@ -63,8 +63,8 @@ class Menu {
 
   // A menu bar of popups from a table (each entry a popup), as a menu
   // resource holds it; GetSubMenu(0) is the first popup.
-  bool LoadMenu(const std::vector<MenuItemTemplate>& table);
-  bool CreatePopupMenu();
+  [[nodiscard]] bool LoadMenu(const std::vector<MenuItemTemplate>& table);
+  [[nodiscard]] bool CreatePopupMenu();
   bool IsValid() const { return d_ != nullptr; }
   // The popup at a position; an invalid menu when there is none. Changes
   // to it are changes to this menu.
@@ -76,12 +76,13 @@ class Menu {
   std::string GetMenuString(UINT idOrPosition, UINT flags) const;
   UINT GetMenuState(UINT idOrPosition, UINT flags) const;  // MF_ flags, 0xFFFFFFFF none
 
-  bool AppendMenu(UINT flags, int id = 0, const std::string& text = {});
-  bool InsertMenu(UINT position, UINT flags, int id = 0, const std::string& text = {});
+  [[nodiscard]] bool AppendMenu(UINT flags, int id = 0, const std::string& text = {});
+  [[nodiscard]] bool InsertMenu(UINT position, UINT flags, int id = 0,
+                                const std::string& text = {});
   // A new text (and command) for an item, found by command in every popup
   // or by position; a separator changed by position becomes a text item.
-  bool ModifyMenu(UINT idOrPosition, UINT flags, int newId, const std::string& text);
-  bool RemoveMenu(UINT idOrPosition, UINT flags);
+  [[nodiscard]] bool ModifyMenu(UINT idOrPosition, UINT flags, int newId, const std::string& text);
+  [[nodiscard]] bool RemoveMenu(UINT idOrPosition, UINT flags);
   // Answer the previous state, 0xFFFFFFFF when the item does not exist.
   UINT EnableMenuItem(UINT idOrPosition, UINT flags);
   UINT CheckMenuItem(UINT idOrPosition, UINT flags);

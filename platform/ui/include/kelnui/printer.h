@@ -30,9 +30,9 @@ class PrintJob {
   // The painter of the current page; valid until End.
   virtual QPainter& Painter() = 0;
   // Starts the next page; false when the printer refused it.
-  virtual bool NewPage() = 0;
+  [[nodiscard]] virtual bool NewPage() = 0;
   // Finishes the document; false when it could not be printed or written.
-  virtual bool End() = 0;
+  [[nodiscard]] virtual bool End() = 0;
 };
 
 class PrinterService {

@@ -56,7 +56,7 @@ class PropertySheet : public Dialog {
   int GetActiveIndex() const { return active_; }
   PropertyPage* GetActivePage() const { return active_ >= 0 ? pages_[active_] : nullptr; }
   // Leaves the active page (which may refuse) and shows page i.
-  bool SetActivePage(int i);
+  [[nodiscard]] bool SetActivePage(int i);
   void SetCaption(const std::string& c) { caption_ = c; }
   // Shows a Help button (ID_HELP) beside OK and Cancel.
   void ShowHelpButton(bool show) { helpButton_ = show; }

@@ -73,7 +73,7 @@ class TimerSource {
  public:
   virtual ~TimerSource() = default;
   virtual void Start(Wnd& wnd, int id, int intervalMs) = 0;
-  virtual bool Stop(Wnd& wnd, int id) = 0;
+  [[nodiscard]] virtual bool Stop(Wnd& wnd, int id) = 0;
   virtual void StopAll(Wnd& wnd) = 0;  // the window goes away
 };
 

@@ -35,7 +35,7 @@ class SplitterWnd {
   SplitterWnd& operator=(const SplitterWnd&) = delete;
 
   // Fills `parent` (its layout, or the whole of it) with rows × columns panes.
-  bool CreateStatic(QWidget* parent, int rows, int cols);
+  [[nodiscard]] bool CreateStatic(QWidget* parent, int rows, int cols);
 
   // Makes a view in a pane and answers its id in the splitter (from 1); the
   // first view of a pane shows, later ones wait hidden. The splitter owns
@@ -43,13 +43,13 @@ class SplitterWnd {
   int AddView(int row, int col, std::unique_ptr<View> view, const CreateContext& context);
   // Shows the view in its pane and hides the pane's others; false for an
   // unknown id.
-  bool ShowView(int viewId);
+  [[nodiscard]] bool ShowView(int viewId);
   View* GetView(int viewId) const;
   int GetViewId(const View* view) const;  // 0 for a view not here
   // The view a pane shows; null for an empty pane.
   View* GetPane(int row, int col) const;
   // The pane a view lives in.
-  bool GetPaneOf(int viewId, int* row, int* col) const;
+  [[nodiscard]] bool GetPaneOf(int viewId, int* row, int* col) const;
 
   // The view of the pane that has the keyboard: the frame's active view
   // when one of the panes shows it, else the pane holding the focus; null

@@ -16,13 +16,13 @@ class TabCtrl : public CtrlHandle {
 
   // Answers the index of the new tab, -1 on failure.
   int InsertItem(int index, const std::string& text, LPARAM data = 0);
-  bool DeleteItem(int index);
+  [[nodiscard]] bool DeleteItem(int index);
   void DeleteAllItems();
   int GetItemCount() const;
   std::string GetItemText(int index) const;
-  bool SetItemText(int index, const std::string& text);
+  [[nodiscard]] bool SetItemText(int index, const std::string& text);
   LPARAM GetItemData(int index) const;  // 0 outside the tabs
-  bool SetItemData(int index, LPARAM data);
+  [[nodiscard]] bool SetItemData(int index, LPARAM data);
   int GetCurSel() const;
   // Answers the tab selected before, -1 for none or a bad index.
   int SetCurSel(int index);

@@ -12,8 +12,8 @@ class Wnd;
 class ToolTipCtrl {
  public:
   // The window whose controls get the tips.
-  bool Create(const Wnd& owner);
-  bool AddTool(int ctrlId, const std::string& text);
+  [[nodiscard]] bool Create(const Wnd& owner);
+  [[nodiscard]] bool AddTool(int ctrlId, const std::string& text);
   void UpdateTipText(const std::string& text, int ctrlId);
   void DelTool(int ctrlId);
   std::string GetText(int ctrlId) const;

@@ -102,17 +102,17 @@ class TreeCtrl : public CtrlHandle {
     return InsertItem(text, -1, -1, parent, after);
   }
   // Deletes the item with its children.
-  bool DeleteItem(HTREEITEM item);
-  bool DeleteAllItems();
+  [[nodiscard]] bool DeleteItem(HTREEITEM item);
+  [[nodiscard]] bool DeleteAllItems();
   int GetCount() const;
   std::string GetItemText(HTREEITEM item) const;
-  bool SetItemText(HTREEITEM item, const std::string& text);
+  [[nodiscard]] bool SetItemText(HTREEITEM item, const std::string& text);
   LPARAM GetItemData(HTREEITEM item) const;  // 0 for no item
-  bool SetItemData(HTREEITEM item, LPARAM data);
-  bool GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
-  bool SetItemImage(HTREEITEM item, int image, int selectedImage);
+  [[nodiscard]] bool SetItemData(HTREEITEM item, LPARAM data);
+  [[nodiscard]] bool GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
+  [[nodiscard]] bool SetItemImage(HTREEITEM item, int image, int selectedImage);
   UINT GetItemState(HTREEITEM item, UINT mask) const;
-  bool SetItemState(HTREEITEM item, UINT state, UINT mask);
+  [[nodiscard]] bool SetItemState(HTREEITEM item, UINT state, UINT mask);
   // The expand-button flag: 1 shows a button before any child exists, 0
   // shows none while there are no children; I_CHILDRENCALLBACK asks the
   // owner (TVN_GETDISPINFO, mask TVIF_CHILDREN, answered in cChildren) once,
@@ -121,11 +121,11 @@ class TreeCtrl : public CtrlHandle {
   // lays out its items, and changes nothing in it. A button that brings no
   // children on its first expanding goes.
   int GetItemChildren(HTREEITEM item) const;
-  bool SetItemChildren(HTREEITEM item, int cChildren);
+  [[nodiscard]] bool SetItemChildren(HTREEITEM item, int cChildren);
   bool ItemHasChildren(HTREEITEM item) const;
   // Check boxes (TVS_CHECKBOXES).
   bool GetCheck(HTREEITEM item) const;
-  bool SetCheck(HTREEITEM item, bool checked = true);
+  [[nodiscard]] bool SetCheck(HTREEITEM item, bool checked = true);
 
   // ---- Navigation (null where there is none)
   HTREEITEM GetRootItem() const;
@@ -144,13 +144,13 @@ class TreeCtrl : public CtrlHandle {
   // ---- Selection, expansion, places
   // Selects (TVN_SELCHANGING may refuse; TVN_SELCHANGED follows); null
   // clears the selection.
-  bool SelectItem(HTREEITEM item);
+  [[nodiscard]] bool SelectItem(HTREEITEM item);
   // The drop highlight on one item (null: none).
-  bool SelectDropTarget(HTREEITEM item);
-  bool Select(HTREEITEM item, UINT code);
-  bool SelectSetFirstVisible(HTREEITEM item);
-  bool Expand(HTREEITEM item, UINT code = TVE_EXPAND);
-  bool EnsureVisible(HTREEITEM item);
+  [[nodiscard]] bool SelectDropTarget(HTREEITEM item);
+  [[nodiscard]] bool Select(HTREEITEM item, UINT code);
+  [[nodiscard]] bool SelectSetFirstVisible(HTREEITEM item);
+  [[nodiscard]] bool Expand(HTREEITEM item, UINT code = TVE_EXPAND);
+  [[nodiscard]] bool EnsureVisible(HTREEITEM item);
   // The item's line, or with textOnly its label.
   QRect GetItemRect(HTREEITEM item, bool textOnly) const;
   HTREEITEM HitTest(QPoint point, UINT* flags = nullptr) const;
@@ -158,13 +158,13 @@ class TreeCtrl : public CtrlHandle {
 
   // ---- Sorting the children of an item (TVI_ROOT: the top level)
   // Alphabetical without regard to case.
-  bool SortChildren(HTREEITEM item);
-  bool SortChildrenCB(HTREEITEM item, PFNTVCOMPARE compare, LPARAM param);
+  [[nodiscard]] bool SortChildren(HTREEITEM item);
+  [[nodiscard]] bool SortChildrenCB(HTREEITEM item, PFNTVCOMPARE compare, LPARAM param);
 
   // ---- Label editing (TVS_EDITLABELS)
-  bool EditLabel(HTREEITEM item);
+  [[nodiscard]] bool EditLabel(HTREEITEM item);
   EditCtrl GetEditControl() const;
-  bool EndEditLabelNow(bool cancel);
+  [[nodiscard]] bool EndEditLabelNow(bool cancel);
 };
 
 }  // namespace ui

@@ -64,8 +64,8 @@ class View : public Wnd, public CmdTarget, private DocumentView {
   void SetDlgCtrlID(int id);
 
   // Makes the view's widget inside `parent` and attaches the document.
-  bool Create(QWidget* parent, const CreateContext& context);
-  bool Create(MDIChildWnd* frame, Document* document);
+  [[nodiscard]] bool Create(QWidget* parent, const CreateContext& context);
+  [[nodiscard]] bool Create(MDIChildWnd* frame, Document* document);
 
   // Once, after the frame is made and the document loaded (SendInitialUpdate
   // makes sure of the once).

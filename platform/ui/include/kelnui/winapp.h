@@ -21,9 +21,9 @@ class WinApp : public CmdTarget {
   WinApp(const WinApp&) = delete;
   WinApp& operator=(const WinApp&) = delete;
 
-  virtual bool InitApplication() { return true; }
+  [[nodiscard]] virtual bool InitApplication() { return true; }
   // False ends the program.
-  virtual bool InitInstance() { return true; }
+  [[nodiscard]] virtual bool InitInstance() { return true; }
   // The process's exit code.
   virtual int ExitInstance() { return exitCode_; }
 

@@ -39,7 +39,7 @@ class HWND {
 // Posts a private message to a window; false when the window is gone.
 // Windows live on the GUI thread: post from there (a worker hands its news
 // to the GUI thread first).
-bool PostMessage(const HWND& to, UINT msg, WPARAM wParam, LPARAM lParam);
+[[nodiscard]] bool PostMessage(const HWND& to, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The property under which every control keeps its id.
 inline constexpr const char* kCtrlIdProperty = "ctrlId";
@@ -81,11 +81,11 @@ class Wnd {
   // Handled before the call returns.
   LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
   // Queued; handled when the event loop runs. False without a window.
-  bool PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+  [[nodiscard]] bool PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 
   // Window timers: OnTimer(id) every interval until KillTimer(id).
   void SetTimer(int id, int intervalMs);
-  bool KillTimer(int id);
+  [[nodiscard]] bool KillTimer(int id);
   // Called by the timer source. A timer is the lowest of the window's
   // messages: what was posted before it fired is handled first, so a timer
   // that looks at what a posted message did sees it done.
@@ -107,7 +107,7 @@ class Wnd {
   // as owner): the state its update rules give a command, and running it
   // (checked again first), through CommandRoute.
   virtual CommandState QueryCommand(int id);
-  virtual bool RouteCommand(int id);
+  [[nodiscard]] virtual bool RouteCommand(int id);
   // The targets asked, in order: a window that is a command target asks
   // itself; views add their document, frames give their whole chain.
   virtual std::vector<CmdTarget*> CommandRoute();

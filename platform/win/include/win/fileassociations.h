@@ -47,12 +47,14 @@ AssociationState queryAssociation(const XdgFolders& folders, const std::string& 
 // Writes the entry, the MIME package (when the type has a glob) and the
 // default. False when any file could not be written or the MIME database
 // not be updated; what could be written stays.
-bool registerAssociation(const XdgFolders& folders, const FileAssociation& association);
+[[nodiscard]] bool registerAssociation(const XdgFolders& folders,
+                                       const FileAssociation& association);
 
 // Removes the entry; the default and the program's MIME package only while
 // the default is that entry, so another program's association stays.
 // Missing files are no failure.
-bool unregisterAssociation(const XdgFolders& folders, const FileAssociation& association);
+[[nodiscard]] bool unregisterAssociation(const XdgFolders& folders,
+                                         const FileAssociation& association);
 
 // The Exec value of a desktop entry for the command followed by the file
 // ("%f"): every argument quoted as the desktop entry rules ask where needed.

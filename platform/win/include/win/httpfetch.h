@@ -60,7 +60,8 @@ class HttpFetcher {
   // the options' caFile. The system's
   // proxy settings (http_proxy, no_proxy) apply. Blocks the calling thread
   // for at most the options' time-outs, or until stopRequested says so.
-  virtual HttpFetchResult get(const std::string& url, const HttpFetchOptions& options) = 0;
+  [[nodiscard]] virtual HttpFetchResult get(const std::string& url,
+                                            const HttpFetchOptions& options) = 0;
 };
 
 // The fetcher over libcurl. Callable from any thread; each call is independent.

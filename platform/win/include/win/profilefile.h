@@ -49,7 +49,7 @@ class ProfileFile {
   // profile (true). An unreadable file leaves an empty profile, returns
   // false, and makes save() refuse, so a file that could not be read is
   // never overwritten with defaults.
-  bool load();
+  [[nodiscard]] bool load();
 
   // Writes the whole profile through a temporary file and a rename. New
   // files get mode 0600; an existing file keeps its mode.
@@ -63,14 +63,16 @@ class ProfileFile {
   int32_t getInt(std::string_view section, std::string_view key, int32_t defaultValue) const;
 
   // Edits in memory only. False (and nothing changed) when a text is refused.
-  bool setString(std::string_view section, std::string_view key, std::string_view value);
-  bool setInt(std::string_view section, std::string_view key, int32_t value);
+  [[nodiscard]] bool setString(std::string_view section, std::string_view key,
+                               std::string_view value);
+  [[nodiscard]] bool setInt(std::string_view section, std::string_view key, int32_t value);
   void eraseKey(std::string_view section, std::string_view key);
   void eraseSection(std::string_view section);
 
   // Per-call form: set, then save at once.
-  bool writeString(std::string_view section, std::string_view key, std::string_view value);
-  bool writeInt(std::string_view section, std::string_view key, int32_t value);
+  [[nodiscard]] bool writeString(std::string_view section, std::string_view key,
+                                 std::string_view value);
+  [[nodiscard]] bool writeInt(std::string_view section, std::string_view key, int32_t value);
 
   // Section names in file order (first spelling of each), and the key names
   // of a section in file order.
@@ -103,7 +105,7 @@ class ProfileFile {
   Section* findSection(std::string_view name);
   const Section* findSection(std::string_view name) const;
   bool fail(ProfileError error, std::string text);
-  bool checkNames(std::string_view section, std::string_view key);
+  [[nodiscard]] bool checkNames(std::string_view section, std::string_view key);
   std::string serialise() const;
 
   std::filesystem::path m_path;

@@ -111,7 +111,7 @@ class SingleInstance {
   const std::string& errorText() const { return m_errorText; }
 
  private:
-  bool answerOne(int connection, std::chrono::steady_clock::time_point deadline);
+  [[nodiscard]] bool answerOne(int connection, std::chrono::steady_clock::time_point deadline);
   // The request this process sends the running instance.
   std::string request() const;
   InstanceClaim askHolder(int replyTimeoutMs, bool* refused);

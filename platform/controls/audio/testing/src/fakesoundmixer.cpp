@@ -4,7 +4,7 @@ namespace keln::controls::testing {
 
 FakeSoundMixer::FakeSoundMixer(std::vector<Device> list) : devices(std::move(list)) {
   if (!devices.empty())
-    SelectDevice(0);
+    (void)SelectDevice(0);  // false only for a device out of range
 }
 
 std::string FakeSoundMixer::DeviceName(int32_t device) const {

@@ -38,9 +38,9 @@ class CmdTarget {
   bool HasCommand(int id) const { return findCommand(id) != nullptr; }
   bool HasUpdateRule(int id) const { return findRule(id) != nullptr; }
   // Runs the handler; false when this target has none for the id.
-  bool RunCommand(int id);
+  [[nodiscard]] bool RunCommand(int id);
   // Runs the update rule on ui; false when this target has none.
-  bool RunUpdateRule(CmdUI& ui);
+  [[nodiscard]] bool RunUpdateRule(CmdUI& ui);
   // The ids this target handles, each entry the [first, last] of one map
   // entry (a single id as [id, id]), for checks that walk a whole map.
   std::vector<std::pair<int, int>> HandledRanges() const;
@@ -92,7 +92,7 @@ struct CommandState {
 CommandState QueryChain(const std::vector<CmdTarget*>& chain, int id);
 // Runs the first handler of the chain while the command is enabled (checked
 // again now); true when one ran.
-bool DispatchChain(const std::vector<CmdTarget*>& chain, int id);
+[[nodiscard]] bool DispatchChain(const std::vector<CmdTarget*>& chain, int id);
 // The commands that some target of `chain` handles and no target of it has
 // an update rule for, in ascending order. Such a command is enabled
 // whenever it is handled, whatever the state its handler needs.

@@ -84,19 +84,20 @@ class AudioEditorEngine {
   // file's own rate; more than two channels keep the first two. Replaces
   // what was loaded, clears selection, markers, undo and redo (the
   // clipboard stays). On failure nothing changes.
-  AudioStatus Load(const std::string& path, EffectProgress* progress = nullptr);
+  [[nodiscard]] AudioStatus Load(const std::string& path, EffectProgress* progress = nullptr);
   // Starts empty audio of this shape.
   void New(int32_t sampleRate, int32_t channels);
   // Writes a 16-bit PCM WAV file, all of the audio or only the selection,
   // under a temporary name that takes `path` only when complete; a file
   // there is replaced only with Existing::Replace (AudioFileWriter).
-  AudioStatus Save(const std::string& path, bool selectionOnly, EffectProgress* progress = nullptr,
-                   keln::Existing existing = keln::Existing::Keep) const;
+  [[nodiscard]] AudioStatus Save(const std::string& path, bool selectionOnly,
+                                 EffectProgress* progress = nullptr,
+                                 keln::Existing existing = keln::Existing::Keep) const;
   // The same for the positions [range.start, range.end), clamped to the
   // audio.
-  AudioStatus SaveRange(const std::string& path, EditorSelection range,
-                        EffectProgress* progress = nullptr,
-                        keln::Existing existing = keln::Existing::Keep) const;
+  [[nodiscard]] AudioStatus SaveRange(const std::string& path, EditorSelection range,
+                                      EffectProgress* progress = nullptr,
+                                      keln::Existing existing = keln::Existing::Keep) const;
 
   bool IsLoaded() const { return channels_ > 0; }
   int32_t SampleRate() const { return sampleRate_; }
@@ -134,29 +135,30 @@ class AudioEditorEngine {
   // or inserts at the position when nothing is selected, and selects what
   // it put in. A long clipboard is kept in the working folder, as undo
   // data is.
-  EditStatus Copy();
-  EditStatus Cut();
-  EditStatus Paste();
-  EditStatus Delete();
+  [[nodiscard]] EditStatus Copy();
+  [[nodiscard]] EditStatus Cut();
+  [[nodiscard]] EditStatus Paste();
+  [[nodiscard]] EditStatus Delete();
   bool HasClipboard() const;
   // Puts `samples` (whole frames of the audio's channels, a recording) where
   // Paste would, and selects them; one step of undo. A part frame at the
   // end is left out.
-  EditStatus Insert(std::span<const int16_t> samples);
+  [[nodiscard]] EditStatus Insert(std::span<const int16_t> samples);
 
   // The effects, on the selection or, without one, on all of the audio.
   // Each is one step of undo. Stretch moves the markers inside what it
   // stretches with the audio they mark, to a frame boundary.
-  EditStatus Amplify(double percent, EffectProgress* progress = nullptr);
-  EditStatus Fade(double startPercent, double endPercent, EffectProgress* progress = nullptr);
-  EditStatus Normalize(double percent, EffectProgress* progress = nullptr);
-  EditStatus Stretch(double speedPercent, EffectProgress* progress = nullptr);
-  EditStatus Invert(EffectProgress* progress = nullptr);
-  EditStatus Reverse();
-  EditStatus Silence();
+  [[nodiscard]] EditStatus Amplify(double percent, EffectProgress* progress = nullptr);
+  [[nodiscard]] EditStatus Fade(double startPercent, double endPercent,
+                                EffectProgress* progress = nullptr);
+  [[nodiscard]] EditStatus Normalize(double percent, EffectProgress* progress = nullptr);
+  [[nodiscard]] EditStatus Stretch(double speedPercent, EffectProgress* progress = nullptr);
+  [[nodiscard]] EditStatus Invert(EffectProgress* progress = nullptr);
+  [[nodiscard]] EditStatus Reverse();
+  [[nodiscard]] EditStatus Silence();
 
-  EditStatus Undo();
-  EditStatus Redo();
+  [[nodiscard]] EditStatus Undo();
+  [[nodiscard]] EditStatus Redo();
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
 
@@ -180,7 +182,7 @@ class AudioEditorEngine {
   // and takes the peaks of each block as it goes; false when the progress
   // asked to stop, leaving the peaks for the caller to bring up to date.
   template <typename F>
-  bool EachBlock(EditorSelection range, EffectProgress* progress, F apply);
+  [[nodiscard]] bool EachBlock(EditorSelection range, EffectProgress* progress, F apply);
   // Brings the peaks up to date after [start, end) changed.
   void PeaksChanged(int64_t start, int64_t end);
 
@@ -192,16 +194,16 @@ class AudioEditorEngine {
   // the range and selecting `select`. A marker inside the range goes to
   // its start, or, given `moveInside`, to the start plus what it answers
   // for the marker's offset into the range.
-  EditStatus Replace(int64_t start, int64_t count, int64_t newCount,
-                     const std::function<bool(size_t)>& fill, EditorSelection select,
-                     const std::function<int64_t(int64_t)>& moveInside = nullptr);
+  [[nodiscard]] EditStatus Replace(int64_t start, int64_t count, int64_t newCount,
+                                   const std::function<bool(size_t)>& fill, EditorSelection select,
+                                   const std::function<int64_t(int64_t)>& moveInside = nullptr);
   // Runs `effect(range)` in place over the target as one step of undo;
   // the effect brings the peaks up to date, and answers false when it
   // stopped: nothing changes then.
   template <typename F>
-  EditStatus InPlace(F effect);
-  EditStatus Swap(std::vector<std::unique_ptr<Change>>& from,
-                  std::vector<std::unique_ptr<Change>>& to);
+  [[nodiscard]] EditStatus InPlace(F effect);
+  [[nodiscard]] EditStatus Swap(std::vector<std::unique_ptr<Change>>& from,
+                                std::vector<std::unique_ptr<Change>>& to);
   void ClearHistory();
   // Takes `change` as the newest step of undo; the steps that could be
   // redone are gone, and with them a saved state among them.

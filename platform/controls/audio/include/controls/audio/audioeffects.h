@@ -14,25 +14,27 @@ namespace keln::controls {
 // stopped effect leaves its samples partly changed: the caller restores them.
 struct EffectProgress {
   virtual ~EffectProgress() = default;
-  virtual bool Report(int32_t percent) = 0;
+  [[nodiscard]] virtual bool Report(int32_t percent) = 0;
 };
 
 // Multiplies by percent / 100 (100 leaves the samples as they are).
-bool Amplify(std::span<int16_t> samples, double percent, EffectProgress* progress = nullptr);
+[[nodiscard]] bool Amplify(std::span<int16_t> samples, double percent,
+                           EffectProgress* progress = nullptr);
 
 // A linear gain ramp over the frames of `samples` (`channels` samples a
 // frame): the gain of frame i of n is (start + (end - start) * i / n) / 100,
 // so a fade in from 0 to 100 starts in silence and reaches full level just
 // after the last frame.
-bool Fade(std::span<int16_t> samples, int32_t channels, double startPercent, double endPercent,
-          EffectProgress* progress = nullptr);
+[[nodiscard]] bool Fade(std::span<int16_t> samples, int32_t channels, double startPercent,
+                        double endPercent, EffectProgress* progress = nullptr);
 
 // Scales so that the largest magnitude becomes percent of full scale
 // (32767). Silence stays silence.
-bool Normalize(std::span<int16_t> samples, double percent, EffectProgress* progress = nullptr);
+[[nodiscard]] bool Normalize(std::span<int16_t> samples, double percent,
+                             EffectProgress* progress = nullptr);
 
 // Negates every sample (-32768 becomes 32767).
-bool Invert(std::span<int16_t> samples, EffectProgress* progress = nullptr);
+[[nodiscard]] bool Invert(std::span<int16_t> samples, EffectProgress* progress = nullptr);
 
 // Reverses the order of the frames, keeping the channels of each frame.
 void Reverse(std::span<int16_t> samples, int32_t channels);

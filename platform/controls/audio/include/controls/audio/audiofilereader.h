@@ -34,14 +34,14 @@ class AudioFileReader {
   // Opens `path` and decodes its first audio, so a file that opens is known
   // to hold audio: an empty file, a file of another kind and a file whose
   // audio cannot be decoded all fail. Closes a file opened before.
-  AudioStatus Open(const std::string& path);
+  [[nodiscard]] AudioStatus Open(const std::string& path);
   void Close();
 
   // Whether `path` may be opened as a source at all (kelnaw32/sourcefile.h),
   // asked by Open before anything is opened: SourceOpen for a file that is
   // missing or no regular file (a FIFO would hold the open for ever),
   // Damaged for one whose parts claim more bytes than it holds.
-  static AudioStatus CheckSource(const std::string& path);
+  [[nodiscard]] static AudioStatus CheckSource(const std::string& path);
   bool IsOpen() const;
 
   // Valid while open.
@@ -56,7 +56,7 @@ class AudioFileReader {
   // Replaces `block` with the next decoded audio: whole units, at most
   // `maxBytes` (at least one unit). An empty block with Ok is the end. A
   // damaged frame that the decoder skips is no failure; a read error is.
-  AudioStatus Read(std::vector<uint8_t>& block, size_t maxBytes);
+  [[nodiscard]] AudioStatus Read(std::vector<uint8_t>& block, size_t maxBytes);
 
  private:
   struct Impl;

@@ -41,12 +41,13 @@ class AudioFileWriter {
   // succeeds) only with Existing::Replace, the user's word; otherwise a
   // taken name fails with OutputCreate, and one taken while the file was
   // written with Write. A link there is never written through.
-  AudioStatus Create(const std::string& path, const EncoderSpec& spec, const PcmFormat& input,
-                     keln::Existing existing = keln::Existing::Keep);
+  [[nodiscard]] AudioStatus Create(const std::string& path, const EncoderSpec& spec,
+                                   const PcmFormat& input,
+                                   keln::Existing existing = keln::Existing::Keep);
   // Encodes whole units of the input format; a trailing part unit is an error.
-  AudioStatus Write(const uint8_t* data, size_t bytes);
+  [[nodiscard]] AudioStatus Write(const uint8_t* data, size_t bytes);
   // Encodes what is buffered, completes the file and gives it its name.
-  AudioStatus Finish();
+  [[nodiscard]] AudioStatus Finish();
   // Removes the temporary file; nothing appears at the target.
   void Abandon();
 

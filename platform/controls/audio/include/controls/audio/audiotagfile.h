@@ -50,14 +50,14 @@ class AudioTagFile {
   // Reads the tag of `version` (1 or 2) into `texts`; false, with `texts`
   // left at its defaults, when the file holds no such tag. The one-tag
   // families have no version 1 tag.
-  bool Read(int version, TagTexts& texts) const;
+  [[nodiscard]] bool Read(int version, TagTexts& texts) const;
   // Sets the tag of `version` from `texts`; an empty text removes its field.
   // Version 1 keeps only what that version holds (no genre text, no further
   // texts); the one-tag families ignore version 1.
   void Set(int version, const TagTexts& texts);
   // Writes the tags set so far into the file; the other tags of the file
   // stay as they were.
-  bool Save();
+  [[nodiscard]] bool Save();
 
  private:
   struct Impl;

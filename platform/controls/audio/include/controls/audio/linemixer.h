@@ -35,21 +35,22 @@ class LineMixer {
   // Opens the first mixer and reads its name. False when it cannot be
   // opened or its name cannot be read; nothing stays open then. Opening an
   // open mixer opens it anew.
-  virtual bool Open() = 0;
+  [[nodiscard]] virtual bool Open() = 0;
   virtual bool IsOpen() const = 0;
   // The open mixer's name; empty when none is open.
   virtual std::string Name() const = 0;
   // Closes the open mixer; true when nothing was open or closing worked.
-  virtual bool Close() = 0;
+  [[nodiscard]] virtual bool Close() = 0;
 
   // The open mixer's line of `kind` with its level control. False without
   // an open mixer or when it has no such line; `line` is left alone then.
-  virtual bool FindLine(MixerLineKind kind, MixerLineInfo& line) = 0;
+  [[nodiscard]] virtual bool FindLine(MixerLineKind kind, MixerLineInfo& line) = 0;
   // The values of the level control `controlId` of the open mixer, as
   // FindLine named it, for `channels` channels (left, and right for a
   // second; a line of one channel leaves right 0). False without an open
   // mixer or when it has no such control.
-  virtual bool ReadLevel(int32_t controlId, int32_t channels, StereoLevels& levels) const = 0;
+  [[nodiscard]] virtual bool ReadLevel(int32_t controlId, int32_t channels,
+                                       StereoLevels& levels) const = 0;
 };
 
 // The system's mixers; `name` is the device whose mixer Open opens, the

@@ -24,13 +24,13 @@ class SoundMixer {
   // The chosen device, -1 when there is none; choosing a device chooses its
   // first line. False for an index out of range, which changes nothing.
   virtual int32_t CurrentDevice() const = 0;
-  virtual bool SelectDevice(int32_t device) = 0;
+  [[nodiscard]] virtual bool SelectDevice(int32_t device) = 0;
 
   // The lines of the chosen device (none without a device).
   virtual int32_t LineCount() const = 0;
   virtual std::string LineName(int32_t line) const = 0;
   virtual int32_t CurrentLine() const = 0;
-  virtual bool SelectLine(int32_t line) = 0;
+  [[nodiscard]] virtual bool SelectLine(int32_t line) = 0;
 
   // Of the chosen line: volume 0..65535, balance 0 (left) .. 100 (right)
   // with 50 centred, the select state (the line is recorded from, or heard)

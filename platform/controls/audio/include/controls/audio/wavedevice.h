@@ -60,10 +60,12 @@ class WaveDevice {
 
   // Starts playing `source`, which stays alive until the end is told or
   // Stop returns. Busy while playing or recording.
-  virtual DeviceStatus Play(const SoundFormat& format, SoundSource& source, EndHandler onEnd) = 0;
-  virtual DeviceStatus Record(const SoundFormat& format, SoundSink& sink, EndHandler onEnd) = 0;
-  virtual DeviceStatus Pause() = 0;
-  virtual DeviceStatus Resume() = 0;
+  [[nodiscard]] virtual DeviceStatus Play(const SoundFormat& format, SoundSource& source,
+                                          EndHandler onEnd) = 0;
+  [[nodiscard]] virtual DeviceStatus Record(const SoundFormat& format, SoundSink& sink,
+                                            EndHandler onEnd) = 0;
+  [[nodiscard]] virtual DeviceStatus Pause() = 0;
+  [[nodiscard]] virtual DeviceStatus Resume() = 0;
   // Ends a play or recording at once; when it returns the source or sink
   // is no longer used. Harmless when stopped.
   virtual void Stop() = 0;

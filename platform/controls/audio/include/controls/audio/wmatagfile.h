@@ -33,7 +33,7 @@ class WmaTagFile {
   WmaAttributes Read() const;
   // An empty text removes its attribute.
   void Set(const WmaAttributes& attributes);
-  bool Save();
+  [[nodiscard]] bool Save();
 
  private:
   struct Impl;

@@ -150,10 +150,10 @@ class FtpConnection {
   virtual void SetProxy(const FtpProxy& proxy) = 0;
 
   // Connects to host:port (no login yet); a live connection is closed first.
-  virtual FtpStatus Connect(const std::string& host, uint16_t port) = 0;
+  [[nodiscard]] virtual FtpStatus Connect(const std::string& host, uint16_t port) = 0;
   // USER, and PASS when the server asks for it. A server that asks for an
   // account (332) is refused with AccountNeeded: the password is not sent.
-  virtual FtpStatus Login(const std::string& user, const std::string& password) = 0;
+  [[nodiscard]] virtual FtpStatus Login(const std::string& user, const std::string& password) = 0;
   // Sends QUIT and closes without waiting for the answer; nothing when not
   // connected.
   virtual void Quit() = 0;
@@ -162,31 +162,31 @@ class FtpConnection {
   // without one, and after a failure that brought no 4xx or 5xx reply.
   virtual std::string LastResponse() const = 0;
 
-  virtual FtpStatus ChangeDir(const std::string& path) = 0;
-  virtual FtpStatus ChangeDirUp() = 0;
-  virtual FtpStatus CurrentDir(std::string& path) = 0;
-  virtual FtpStatus MakeDir(const std::string& path) = 0;
-  virtual FtpStatus RemoveDir(const std::string& path) = 0;
-  virtual FtpStatus Delete(const std::string& name) = 0;
-  virtual FtpStatus Rename(const std::string& from, const std::string& to) = 0;
+  [[nodiscard]] virtual FtpStatus ChangeDir(const std::string& path) = 0;
+  [[nodiscard]] virtual FtpStatus ChangeDirUp() = 0;
+  [[nodiscard]] virtual FtpStatus CurrentDir(std::string& path) = 0;
+  [[nodiscard]] virtual FtpStatus MakeDir(const std::string& path) = 0;
+  [[nodiscard]] virtual FtpStatus RemoveDir(const std::string& path) = 0;
+  [[nodiscard]] virtual FtpStatus Delete(const std::string& name) = 0;
+  [[nodiscard]] virtual FtpStatus Rename(const std::string& from, const std::string& to) = 0;
   // The names of the current folder (NLST), read into memory. A listing
   // whose data connection ends in a reset is ListingBroken, even when the
   // server calls it complete.
-  virtual FtpStatus ListNames(std::vector<std::string>& names) = 0;
+  [[nodiscard]] virtual FtpStatus ListNames(std::vector<std::string>& names) = 0;
   // The entries of the current folder with their kinds and sizes (MLSD),
   // without the folder itself and its parent; Unsupported from a server
   // without machine listings. Broken off as ListNames.
-  virtual FtpStatus ListEntries(std::vector<FtpListEntry>& entries) = 0;
+  [[nodiscard]] virtual FtpStatus ListEntries(std::vector<FtpListEntry>& entries) = 0;
   // The size of a file in binary type, 64 bits.
-  virtual FtpStatus Size(const std::string& name, uint64_t& size) = 0;
+  [[nodiscard]] virtual FtpStatus Size(const std::string& name, uint64_t& size) = 0;
   // Sends a local file under `remote` in binary mode: only a regular file
   // reached without a link at its last part (LocalFileError otherwise). A
   // transfer stopped by the progress function or the interrupt is broken off
   // with a reset; the connection is closed when the server does not answer
   // that within a second. Many servers keep what arrived of a broken
   // transfer under its name (see ftpsendfile.h).
-  virtual FtpStatus Put(const std::filesystem::path& local, const std::string& remote,
-                        uint64_t callbackBytes, const FtpProgressFn& progress) = 0;
+  [[nodiscard]] virtual FtpStatus Put(const std::filesystem::path& local, const std::string& remote,
+                                      uint64_t callbackBytes, const FtpProgressFn& progress) = 0;
 };
 
 // The connection of the program over its own sockets.
@@ -199,6 +199,6 @@ bool IsSafeFtpText(const std::string& text);
 bool IsSafeFtpName(const std::string& name);
 
 // The number of a "213 <size>" reply; nothing for any other reply.
-bool ParseFtpSizeReply(const std::string& reply, uint64_t& size);
+[[nodiscard]] bool ParseFtpSizeReply(const std::string& reply, uint64_t& size);
 
 }  // namespace keln::controls

@@ -105,19 +105,19 @@ inline constexpr int kFtpMaxPreliminaryReplies = 8;
 // separated by commas, each 0 to 255, and a port that is not 0. The four
 // address numbers are checked and then left: data goes to the control
 // connection's peer.
-bool ParseFtpPassiveReply(const std::string& reply, uint16_t& port);
+[[nodiscard]] bool ParseFtpPassiveReply(const std::string& reply, uint16_t& port);
 
 // The folder of a "257" reply: the text between its quotes, a doubled quote
 // standing for one.
-bool ParseFtpFolderReply(const std::string& reply, std::string& folder);
+[[nodiscard]] bool ParseFtpFolderReply(const std::string& reply, std::string& folder);
 
 // One line of a machine listing: "fact=value;fact=value; name". False for a
 // line without facts or name; `skip` for the entries of the folder itself
 // and its parent.
-bool ParseFtpMlsdLine(const std::string& line, FtpListEntry& entry, bool& skip);
+[[nodiscard]] bool ParseFtpMlsdLine(const std::string& line, FtpListEntry& entry, bool& skip);
 
 // The non-empty lines of a listing's text; ListingTooLarge when a line or
 // the count of lines passes its bound.
-FtpStatus SplitFtpListing(std::string_view text, std::vector<std::string>& lines);
+[[nodiscard]] FtpStatus SplitFtpListing(std::string_view text, std::vector<std::string>& lines);
 
 }  // namespace keln::controls

@@ -74,9 +74,10 @@ using FtpSendNotes = std::function<void(const FtpSendNote&)>;
 // the server would not rename fails with Refused and `keptAsPart` set. A
 // reply that answers no command sent ends the send with OutOfTurn before
 // anything else is asked.
-FtpSendOutcome SendFileSafely(FtpConnection& connection, const std::filesystem::path& local,
-                              const std::string& remote, uint64_t callbackBytes,
-                              const FtpProgressFn& progress, FtpSendPlan& plan,
-                              const FtpSendNotes& notes = {});
+[[nodiscard]] FtpSendOutcome SendFileSafely(FtpConnection& connection,
+                                            const std::filesystem::path& local,
+                                            const std::string& remote, uint64_t callbackBytes,
+                                            const FtpProgressFn& progress, FtpSendPlan& plan,
+                                            const FtpSendNotes& notes = {});
 
 }  // namespace keln::controls

@@ -33,7 +33,7 @@ inline constexpr size_t kSocksMaxCredentialBytes = 255;
 // Version 4: CONNECT to `address`:`port` as `userId` (no NUL in it).
 std::string Socks4Request(const Ipv4Address& address, uint16_t port, const std::string& userId);
 // Version 4's answer, exactly kSocks4ReplyBytes: Ok when granted.
-FtpStatus ParseSocks4Reply(std::string_view reply);
+[[nodiscard]] FtpStatus ParseSocks4Reply(std::string_view reply);
 
 // Version 5: the ways of logging in offered, none and, with `withLogin`, a
 // login and password.
@@ -41,11 +41,12 @@ std::string Socks5Greeting(bool withLogin);
 // The way the proxy chose, exactly kSocks5MethodReplyBytes: Ok with
 // `login` set when it asks for the login and password. A way not offered is
 // a bad answer.
-FtpStatus ParseSocks5MethodReply(std::string_view reply, bool offeredLogin, bool& login);
+[[nodiscard]] FtpStatus ParseSocks5MethodReply(std::string_view reply, bool offeredLogin,
+                                               bool& login);
 // The login and password (each at most kSocksMaxCredentialBytes).
 std::string Socks5LoginRequest(const std::string& login, const std::string& password);
 // The proxy's verdict on them, exactly kSocks5LoginReplyBytes.
-FtpStatus ParseSocks5LoginReply(std::string_view reply);
+[[nodiscard]] FtpStatus ParseSocks5LoginReply(std::string_view reply);
 // CONNECT to `address`:`port`.
 std::string Socks5ConnectRequest(const Ipv4Address& address, uint16_t port);
 // The length of the CONNECT answer whose first kSocks5ReplyHeadBytes are
@@ -53,6 +54,6 @@ std::string Socks5ConnectRequest(const Ipv4Address& address, uint16_t port);
 size_t Socks5ReplyLength(std::string_view head);
 // The CONNECT answer: from its head alone when it refuses; otherwise the
 // whole answer, exactly Socks5ReplyLength of its head.
-FtpStatus ParseSocks5ConnectReply(std::string_view reply);
+[[nodiscard]] FtpStatus ParseSocks5ConnectReply(std::string_view reply);
 
 }  // namespace keln::controls

@@ -29,13 +29,13 @@ class ShellFileList : public QObject {
   ui::ListCtrl& List() { return list_; }
 
   // Shows a folder; false (and the old folder stays) when it cannot be read.
-  bool SetFolder(const std::string& folder);
+  [[nodiscard]] bool SetFolder(const std::string& folder);
   const std::string& GetFolder() const { return folder_; }
   // Files matching "*.wav;*.mp3" (without regard to case); empty: all.
   void SetFilter(const std::string& patterns);
   void SetShowHidden(bool show);
   // The folder above; false at the top.
-  bool UpOneLevel();
+  [[nodiscard]] bool UpOneLevel();
   // Reads the folder again; the selected entries stay selected.
   void Refresh();
 
@@ -51,7 +51,7 @@ class ShellFileList : public QObject {
   void OnFolderOpened(std::function<void(const std::string&)> told) { opened_ = std::move(told); }
 
  private:
-  bool Reflect(ui::NotifyInfo& n);
+  [[nodiscard]] bool Reflect(ui::NotifyInfo& n);
   void Fill(const std::vector<std::string>& keepSelected);
   // Widens the size, type and modified columns to their widest cell or
   // heading at the list's font (a 2 GB file's size, a date with its time);

@@ -34,12 +34,12 @@ class ShellFolderTree : public QObject {
   ui::TreeCtrl& Tree() { return tree_; }
 
   // The folder at the top; the tree is built afresh with it open.
-  bool SetRoot(const std::string& folder);
+  [[nodiscard]] bool SetRoot(const std::string& folder);
   // Several folders at the top, in order: the host's folders and beside
   // them the folders where drives show their discs. The one at `open` (the
   // first when that one is left out) is the root, shown open. A folder that
   // does not exist is left out; false when none is left.
-  bool SetRoots(const std::vector<std::string>& folders, size_t open = 0);
+  [[nodiscard]] bool SetRoots(const std::vector<std::string>& folders, size_t open = 0);
   const std::string& GetRoot() const { return root_; }
   void SetShowHidden(bool show);
 
@@ -47,7 +47,7 @@ class ShellFolderTree : public QObject {
   std::string GetSelectedPath() const;
   // Selects a folder under the root, opening the folders above it; false
   // for a path outside the root or one that does not exist.
-  bool SelectPath(const std::string& path);
+  [[nodiscard]] bool SelectPath(const std::string& path);
   std::string GetItemPath(ui::HTREEITEM item) const;
   // The item of a shown folder; null when it is not shown.
   ui::HTREEITEM FindItem(const std::string& path) const;
@@ -67,7 +67,7 @@ class ShellFolderTree : public QObject {
   void SetFileList(ShellFileList* list);
 
  private:
-  bool Reflect(ui::NotifyInfo& n);
+  [[nodiscard]] bool Reflect(ui::NotifyInfo& n);
   ui::HTREEITEM AddItem(ui::HTREEITEM parent, const std::string& path, const std::string& name,
                         ui::HTREEITEM after);
   void FillChildren(ui::HTREEITEM item);

@@ -59,6 +59,6 @@ struct ZipResult {
 };
 
 // Runs the whole compression on the caller's thread.
-ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events);
+[[nodiscard]] ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events);
 
 }  // namespace keln::controls

@@ -10,7 +10,7 @@ namespace ui::testing {
 class ManualTimers : public TimerSource {
  public:
   void Start(Wnd& w, int id, int intervalMs) override { running_[{&w, id}] = intervalMs; }
-  bool Stop(Wnd& w, int id) override { return running_.erase({&w, id}) > 0; }
+  [[nodiscard]] bool Stop(Wnd& w, int id) override { return running_.erase({&w, id}) > 0; }
   void StopAll(Wnd& w) override;
 
   bool IsRunning(const Wnd& w, int id) const;

@@ -26,7 +26,8 @@ class ScriptedHttpFetcher final : public HttpFetcher {
     answers.push_back(std::move(r));
   }
 
-  HttpFetchResult get(const std::string& url, const HttpFetchOptions& options) override {
+  [[nodiscard]] HttpFetchResult get(const std::string& url,
+                                    const HttpFetchOptions& options) override {
     urls.push_back(url);
     lastOptions = options;
     if (answers.empty()) {

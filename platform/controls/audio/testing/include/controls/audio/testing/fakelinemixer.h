@@ -12,12 +12,13 @@ namespace keln::controls::testing {
 class FakeLineMixer : public LineMixer {
  public:
   int32_t MixerCount() const override;
-  bool Open() override;
+  [[nodiscard]] bool Open() override;
   bool IsOpen() const override { return open_; }
   std::string Name() const override { return open_ ? name : ""; }
-  bool Close() override;
-  bool FindLine(MixerLineKind kind, MixerLineInfo& line) override;
-  bool ReadLevel(int32_t controlId, int32_t channels, StereoLevels& levels) const override;
+  [[nodiscard]] bool Close() override;
+  [[nodiscard]] bool FindLine(MixerLineKind kind, MixerLineInfo& line) override;
+  [[nodiscard]] bool ReadLevel(int32_t controlId, int32_t channels,
+                               StereoLevels& levels) const override;
 
   // Every call in order: "count", "open", "close", "line <kind>",
   // "level <control id>/<channels>".

@@ -26,11 +26,11 @@ class FakeSoundMixer : public SoundMixer {
   int32_t DeviceCount() const override { return static_cast<int32_t>(devices.size()); }
   std::string DeviceName(int32_t device) const override;
   int32_t CurrentDevice() const override { return device_; }
-  bool SelectDevice(int32_t device) override;
+  [[nodiscard]] bool SelectDevice(int32_t device) override;
   int32_t LineCount() const override;
   std::string LineName(int32_t line) const override;
   int32_t CurrentLine() const override { return line_; }
-  bool SelectLine(int32_t line) override;
+  [[nodiscard]] bool SelectLine(int32_t line) override;
   int32_t Volume() const override;
   void SetVolume(int32_t volume) override;
   int32_t Balance() const override;

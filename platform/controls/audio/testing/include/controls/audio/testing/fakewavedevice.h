@@ -12,10 +12,12 @@ namespace keln::controls::testing {
 
 class FakeWaveDevice : public WaveDevice {
  public:
-  DeviceStatus Play(const SoundFormat& format, SoundSource& source, EndHandler onEnd) override;
-  DeviceStatus Record(const SoundFormat& format, SoundSink& sink, EndHandler onEnd) override;
-  DeviceStatus Pause() override;
-  DeviceStatus Resume() override;
+  [[nodiscard]] DeviceStatus Play(const SoundFormat& format, SoundSource& source,
+                                  EndHandler onEnd) override;
+  [[nodiscard]] DeviceStatus Record(const SoundFormat& format, SoundSink& sink,
+                                    EndHandler onEnd) override;
+  [[nodiscard]] DeviceStatus Pause() override;
+  [[nodiscard]] DeviceStatus Resume() override;
   void Stop() override;
   DeviceState State() const override { return state_; }
   int64_t FramesDone() const override { return done_; }

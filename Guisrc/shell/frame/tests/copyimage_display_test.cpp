@@ -111,6 +111,43 @@ TEST_F(CopyImageDisplayTest, ABlurayImageGoesOnlyToTheBlurayWriterAndAStopKeepsT
   keln.ExitInstance();
 }
 
+// The program's own CUE sheet of a CD-ROM XA project, chosen as the image,
+// showed as a "Digital Audio" track and was written as one sector of its
+// text. It is refused in a box that names what writes the Bin/Cue image it
+// describes; no image dialog, no copy dialog, no volume follows.
+TEST_F(CopyImageDisplayTest, ACueSheetChosenAsTheImageIsRefusedBeforeAnythingOpens) {
+  shipSettings("[Generic]\nShowMaximized=FALSE\nShowLogWindow=TRUE\nShowWelcomeDlg=FALSE\n");
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(keln.MainFrame()->MainWindow()));
+  if (CWelcomeDlg* welcome = keln.WelcomeDialog()) {
+    welcome->ClickDlgButton(ui::IDCANCEL);
+    ui::testing::RunEventLoopOnce();
+  }
+  const fs::path images = keln::test::freshFolder("xa.images");
+  std::ofstream(images / "xa.cue") << "FILE \"track01.bin\" BINARY\n  TRACK 01 MODE2/2352\n"
+                                      "    INDEX 01 00:00:00\n";
+  ui.files.fileAnswers = {{(images / "xa.cue").string()}};
+  bool imageDialog = false, copyDialog = false;
+  ui.modal.byTemplate[project::CExtVolInfoDlg::IDD] = [&](ui::Dialog& d) {
+    imageDialog = true;
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  ui.modal.byTemplate[discops::CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    copyDialog = true;
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_RECORDER_COPY_IMAGE));
+  EXPECT_FALSE(imageDialog);
+  EXPECT_FALSE(copyDialog);
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_NE(ui.boxes.shown[0].text.find("is a CUE sheet, not a disc image"), std::string::npos)
+      << ui.boxes.shown[0].text;
+  EXPECT_NE(ui.boxes.shown[0].text.find("Write Bin/Cue Image"), std::string::npos);
+  EXPECT_FALSE(keln.IsProjectOpen());
+  keln.ExitInstance();
+}
+
 }  // namespace
 
 }  // namespace shell

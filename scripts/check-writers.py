@@ -24,6 +24,20 @@ remove_all, unlink, unlinkat, rmdir, C's or std::remove of a path, Qt's
 QFile::remove and QDir's removeRecursively, rmdir and rmpath) is refused
 anywhere but in the files of REMOVERS below, the remover itself.
 
+The remover acts on what it checked: beneath a folder it trusts it opens
+every folder from the one above without following a link and without
+crossing a mount point (removal::openFolderAt), lists and empties a folder
+through the descriptor it checked, and removes a folder's name only as an
+empty folder that still is that folder (removal::removeEmptyFolder). In the
+remover's files (REMOVER_FILES) a folder opened following a link, a folder
+beneath opened any other way, a folder listed by its path, or a folder
+removed by its name is refused (REMOVER_RULES); anywhere, a tree removed by
+name after a check on a descriptor (the old removeTreeAt), a project's image
+folder removed whole (only what the program wrote there goes:
+keln::removeWritten) and a program's folder emptied by the names of a
+listing by path (keln::emptyFolder empties it through its descriptor) are
+refused (REMOVAL_FORMS).
+
 Run by scripts/check-tree.sh; prints each offence and exits 1 when there is
 any. `--list` prints every place the patterns match, allowed or not;
 `--self-test` checks the patterns against lines they must and must not
@@ -76,9 +90,45 @@ DELETIONS = [
 
 # The files that may delete by other means, and why: the remover alone.
 REMOVERS = {
-    "platform/kelnaw32/src/remover.cpp":
-        "the remover itself: unlinkat on descriptors of folders opened without following links",
+    "platform/kelnaw32/src/removeat.cpp":
+        "the remover's steps: unlinkat on descriptors of folders opened without following links",
 }
+
+# The remover's own files, where it walks to what it removes.
+REMOVER_FILES = (
+    "platform/kelnaw32/src/remover.cpp",
+    "platform/kelnaw32/src/remover_written.cpp",
+    "platform/kelnaw32/src/removeat.cpp",
+    "platform/kelnaw32/src/mademark.cpp",
+)
+# The one place a folder beneath is opened and a folder's name removed.
+REMOVER_STEPS = "platform/kelnaw32/src/removeat.cpp"
+
+# (pattern, what, whether the remover's steps may) in the remover's files.
+REMOVER_RULES = [
+    (re.compile(r"\bopen(?:at)?\s*\((?![^;]*O_NOFOLLOW)(?![^,;]*,\s*\"[./]\")[^;]*O_DIRECTORY"),
+     "a folder opened following a link", False),
+    (re.compile(r"\bopenat\s*\((?![^,;]*,\s*\"\.\")[^;]*O_DIRECTORY"),
+     "a folder beneath opened without the check for a mount point (removal::openFolderAt)", True),
+    (re.compile(r"\bdirectory_iterator\b|\bopendir\s*\("),
+     "a folder listed by its path, not through the descriptor checked", False),
+    (re.compile(r"\bunlinkat\s*\([^;]*AT_REMOVEDIR"),
+     "a folder removed by its name (removal::removeEmptyFolder checks it is the folder emptied)",
+     True),
+]
+
+# Raw forms of removal refused everywhere.
+REMOVAL_FORMS = [
+    (re.compile(r"\bremoveTreeAt\s*\("),
+     "a tree removed by its name after a check on a descriptor (removal::removeOpenTree takes "
+     "the descriptor checked)"),
+    (re.compile(r"\bremoveFolder\s*\([^;]*(?:\.images\b|\bimageFolder\s*\()"),
+     "a project's image folder removed whole: only what the program wrote there goes "
+     "(keln::removeWritten)"),
+    (re.compile(r"\bremove(?:File|Folder)\s*\([^;]*(?:->|\.)path\(\)\.filename\(\)"),
+     "a folder emptied by the names of a listing by its path (keln::emptyFolder empties it "
+     "through its descriptor)"),
+]
 
 # The files that may write by other means, and why. Each writes only files
 # the program keeps for itself; none writes where the user chose.
@@ -90,8 +140,9 @@ WRITERS = {
     "platform/kelnaw32/src/userfile.cpp": "the writer of the user's files",
     "platform/kelnaw32/src/leftovernote.cpp": "notes of temporary files, and the temporary files",
     "platform/kelnaw32/src/leftoversweep.cpp": "opens the program's own notes",
-    "platform/kelnaw32/src/remover.cpp":
-        "the mark a folder made for the program keeps inside it, made exclusively without a link",
+    "platform/kelnaw32/src/mademark.cpp":
+        "the mark a folder made for the program keeps inside it, made exclusively without a link "
+        "and added to through the folder's descriptor",
     "platform/kelnaw32/src/files.cpp": "the runtime's open call of the Parts (ft_open_file), kept for its callers",
     # The program's own files.
     "platform/win/include/win/atomicfile.h": "the profile writer, for the program's settings",
@@ -182,10 +233,67 @@ SELF_TEST_PASSED = [
 ]
 
 
+# (file, line) the remover's rules must find, and must pass by.
+REMOVER_SELF_TEST_FOUND = [
+    ("platform/kelnaw32/src/remover.cpp",
+     "  Descriptor folder(::open(trusted.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));"),
+    ("platform/kelnaw32/src/remover.cpp",
+     "  const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);"),
+    ("platform/kelnaw32/src/remover.cpp",
+     "    const int next = ::openat(folder.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);"),
+    ("platform/kelnaw32/src/remover_written.cpp",
+     "  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {"),
+    ("platform/kelnaw32/src/remover.cpp",
+     "  if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0)"),
+    ("platform/kelnaw32/src/leftoversweep.cpp",
+     "               : removal::removeTreeAt(folder.get(), name, kDeepestFolder);"),
+    ("platform/kelntk32/src/volume/volumestore.cpp",
+     "  const keln::Removal images = keln::removeFolder(folder, file.stem().string() + \".images\");"),
+    ("platform/kelntk32/src/volume/trackops.cpp",
+     "  (void)keln::removeFolder(imageFolder(v));"),
+    ("platform/kelntk32/src/devices/mountfolder.cpp",
+     "    const keln::Removal gone = keln::removeFolder(folder, it->path().filename());"),
+]
+REMOVER_SELF_TEST_PASSED = [
+    ("platform/kelnaw32/src/removeat.cpp",
+     "  const int own = ::openat(fd, \".\", O_RDONLY | O_DIRECTORY | O_CLOEXEC);"),
+    ("platform/kelnaw32/src/remover.cpp",
+     "    folder.reset(::open(at.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));"),
+    ("platform/kelnaw32/src/removeat.cpp",
+     "  const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);"),
+    ("platform/kelnaw32/src/removeat.cpp",
+     "  if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0)"),
+    ("platform/kelnaw32/src/remover.cpp",
+     "    int next = openFolderAt(folder.get(), part);"),
+    ("platform/kelnaw32/src/leftoversweep.cpp",
+     "  folder.reset(::open(\"/\", O_PATH | O_DIRECTORY | O_CLOEXEC));"),
+    ("platform/kelnaw32/src/leftoversweep.cpp",
+     "        ::openat(folder.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);"),
+    ("platform/kelnaw32/src/leftoversweep.cpp",
+     "    error = removal::removeOpenTree(folder.get(), name, inside.get(), kDeepest, stopped);"),
+    ("platform/kelntk32/src/volume/volumestore.cpp",
+     "  const keln::Removal images = keln::removeWritten(folder, owner + \".images\", owner);"),
+    ("platform/kelntk32/src/jobs/jobrun.cpp", "    (void)keln::removeFolder(staging_);"),
+    ("Guisrc/shell/frame/projectfiles.cpp", "      if (!keln::removeFile(info))"),
+]
+
+
 def deletion(code):
     for pattern, what in DELETIONS:
         if pattern.search(code):
             return what
+    return None
+
+
+def removal_offence(path, code):
+    """What the line of `path` does that the remover's rules refuse, or None."""
+    for pattern, what in REMOVAL_FORMS:
+        if pattern.search(code):
+            return what
+    if path in REMOVER_FILES:
+        for pattern, what, steps_may in REMOVER_RULES:
+            if pattern.search(code) and not (steps_may and path == REMOVER_STEPS):
+                return what
     return None
 
 
@@ -194,6 +302,10 @@ def self_test():
              if not deletion(code_of(line))]
     wrong += [f"found wrongly: {line.strip()}" for line in SELF_TEST_PASSED
               if deletion(code_of(line))]
+    wrong += [f"not found in {path}: {line.strip()}" for path, line in REMOVER_SELF_TEST_FOUND
+              if not removal_offence(path, code_of(line))]
+    wrong += [f"found wrongly in {path}: {line.strip()}" for path, line in REMOVER_SELF_TEST_PASSED
+              if removal_offence(path, code_of(line))]
     for line in wrong:
         print(f"check-writers.py --self-test: {line}", file=sys.stderr)
     return 1 if wrong else 0
@@ -213,6 +325,12 @@ def main():
             lines = f.readlines()
         for number, line in enumerate(lines, 1):
             code = code_of(line)
+            unsound = removal_offence(path, code)
+            if unsound:
+                if list_all:
+                    print(f"OFFENCE {path}:{number}: {line.strip()}")
+                else:
+                    offences.append(f"{path}:{number}: {unsound}: {line.strip()}")
             what = deletion(code)
             if what:
                 deleting.add(path)

@@ -100,6 +100,27 @@ TEST_F(VolumesTest, DeleteVolPathSwitchesFolderDeletesByNameAndSwitchesBack) {
   EXPECT_EQ(del[0], "tk_delvol_byname(mode=1, name=\"NAME\", reserved=0)");
 }
 
+// A delete that leaves the volume's image folder (here a folder of the
+// user's under that name) names it in the record, past the switch back:
+// Delete Project shows those words.
+TEST_F(VolumesTest, DeleteVolPathNamesTheImageFolderThatStays) {
+  CKELNApi api;
+  start(api);
+  useFreshWorkingFolder(api, "work");
+  const fs::path other = keln::test::freshFolder("other");
+  makeVolume(other, "NAME.VOL");
+  fs::create_directory(other / "NAME.images");
+  std::ofstream(other / "NAME.images" / "beach.jpg") << "sand";
+  TKError_t err{};
+  ASSERT_TRUE(api.mf_DeleteVolPath((other / "NAME.VOL").c_str(), &err)) << err.ErrorText;
+  EXPECT_EQ(+err.ErrorCode, 0u);
+  EXPECT_EQ(
+      std::string(err.ErrorText).rfind((other / "NAME.images").string() + " was not removed", 0),
+      0u)
+      << err.ErrorText;
+  EXPECT_TRUE(fs::exists(other / "NAME.images" / "beach.jpg"));
+}
+
 TEST_F(VolumesTest, VolumeListAndDeleteByName) {
   CKELNApi api;
   start(api);

@@ -1143,6 +1143,7 @@ const TextEntry kTextTable[] = {
     {3022, "Run a Batch File from the Desktop"},
     {3023, "The batch file %s was not run."},
     {3024, "The write on %s could not be started: nothing was written to the disc."},
+    {3025, "These folders beside the deleted projects stay:"},
     {3100, "The DDP image directory name must be one folder name: no '/', '\\', '..' or control characters"},
     {3101, "Write Tape"},
     {3102, "Write"},

@@ -71,6 +71,7 @@ inline constexpr int IDS_GUIDE_MISSING = 1324;
 inline constexpr int IDS_GUIDE_NO_VIEWER = 1325;
 inline constexpr int IDS_DELETE_PROJECT_FILES = 696;
 inline constexpr int IDS_DELETING_PROJECT_FILES = 697;
+inline constexpr int IDS_PROJECT_FILES_KEPT = 3025;
 inline constexpr int IDS_ENGINE_LOAD_FAILED = 704;
 inline constexpr int IDS_CONTEXT_HELP = 834;
 inline constexpr int IDS_CONTEXT_HELP_NOTE = 835;

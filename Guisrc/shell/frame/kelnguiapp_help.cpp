@@ -60,9 +60,13 @@ void CKelnGuiApp::OnDeleteProject() {
     app::CBusyDlg& window = busy.Window();
     result = DeleteProjectFiles(
         chosen,
-        [this](const std::string& file) {
+        [this](const std::string& file, std::string& kept) {
           TKError_t err{};
-          return api_ && api_->mf_DeleteVolPath(file.c_str(), &err) != 0;
+          if (!api_ || !api_->mf_DeleteVolPath(file.c_str(), &err))
+            return false;
+          // A deleted volume's record names the image folder that stayed.
+          kept = err.ErrorText;
+          return true;
         },
         [this, &window] {
           // Between two projects the busy window's Cancel gets its turn.
@@ -73,8 +77,10 @@ void CKelnGuiApp::OnDeleteProject() {
   SetInterruptRequest(false);
   if (mainFrame_)
     mainFrame_->ResetStatusTargets();
-  if (!result.notDeleted.empty())
-    ui::AfxMessageBox(NotDeletedMessage(result.notDeleted), ui::MB_OK | ui::MB_ICONWARNING,
+  if (const std::string message =
+          DeleteProjectsMessage(result, app::UiText(IDS_PROJECT_FILES_KEPT));
+      !message.empty())
+    ui::AfxMessageBox(message, ui::MB_OK | ui::MB_ICONWARNING,
                       project::GetUIText(IDS_DELETE_PROJECT_FILES));
 }
 

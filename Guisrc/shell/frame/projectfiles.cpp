@@ -48,19 +48,23 @@ std::vector<fs::path> TrackInfoFilesOf(const fs::path& volumeFile) {
   return found;
 }
 
-DeleteProjectsResult DeleteProjectFiles(const std::vector<std::string>& files,
-                                        const std::function<bool(const std::string&)>& deleteVolume,
-                                        const std::function<bool()>& cancelRequested) {
+DeleteProjectsResult DeleteProjectFiles(
+    const std::vector<std::string>& files,
+    const std::function<bool(const std::string&, std::string&)>& deleteVolume,
+    const std::function<bool()>& cancelRequested) {
   DeleteProjectsResult result;
   for (const std::string& file : files) {
     if (cancelRequested && cancelRequested()) {
       result.cancelled = true;
       break;
     }
-    if (!ProjectVolumeName(file) || !deleteVolume(file)) {
+    std::string kept;
+    if (!ProjectVolumeName(file) || !deleteVolume(file, kept)) {
       result.notDeleted.push_back(file);
       continue;
     }
+    if (!kept.empty())
+      result.kept.push_back(kept);
     for (const fs::path& info : TrackInfoFilesOf(file)) {
       if (!keln::removeFile(info))
         result.notDeleted.push_back(info.string());
@@ -73,6 +77,19 @@ std::string NotDeletedMessage(const std::vector<std::string>& files) {
   std::string text = "These files could not be deleted:";
   for (const std::string& f : files)
     text += "\n" + f;
+  return text;
+}
+
+std::string DeleteProjectsMessage(const DeleteProjectsResult& result,
+                                  const std::string& keptHeading) {
+  std::string text;
+  if (!result.notDeleted.empty())
+    text = NotDeletedMessage(result.notDeleted);
+  if (!result.kept.empty()) {
+    text += (text.empty() ? "" : "\n\n") + keptHeading;
+    for (const std::string& k : result.kept)
+      text += "\n" + k;
+  }
   return text;
 }
 

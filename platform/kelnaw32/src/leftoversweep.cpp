@@ -29,25 +29,7 @@ constexpr std::size_t kLongestNote = 8192;
 // deeper than this is no folder the program made.
 constexpr int kDeepestFolder = 32;
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  void reset(int fd) {
-    if (fd_ >= 0)
-      ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
+using removal::Descriptor;
 
 enum class Reach { Reached, Missing, Link, Failed };
 
@@ -84,10 +66,20 @@ std::string leftAlone(const fs::path& path, const std::string& why) {
   return path.string() + ", named by a note of temporary files, is left alone: " + why;
 }
 
-std::string cannotRemove(const fs::path& path, int error) {
-  return path.string() + ", left by an ended process, cannot be removed: " +
-         (error == removal::kTooDeep ? "it holds folders nested too deep for one the program made"
-                                     : std::strerror(error));
+// `stopped`: where inside the folder `path` its removal stopped, if there.
+std::string cannotRemove(const fs::path& path, int error, const std::string& stopped = {}) {
+  const std::string lead = path.string() + ", left by an ended process, cannot be removed: ";
+  const std::string inside = (path / stopped).string();
+  switch (error) {
+    case removal::kTooDeep:
+      return lead + "it holds folders nested too deep for one the program made";
+    case removal::kReplaced:
+      return lead + "another folder took its name meanwhile, and is left as it is";
+    case EXDEV:
+      return lead + inside + " is a mount point, which is never crossed";
+    default:
+      return lead + (stopped.empty() ? "" : inside + ": ") + std::strerror(error);
+  }
 }
 
 // Removes what a note of a writer that is gone names, when it is still what
@@ -115,18 +107,28 @@ void removeNoted(const NotedLeftover& noted, std::vector<std::string>& lines) {
     return;
   }
   const bool file = noted.kind == LeftoverNote::Kind::File;
-  if (file ? !S_ISREG(st.st_mode) : !S_ISDIR(st.st_mode)) {
+  // A folder is looked at on the descriptor it is then emptied through.
+  Descriptor inside(-1);
+  int opened = 0;
+  if (!file && S_ISDIR(st.st_mode)) {
+    inside.reset(removal::openFolderAt(folder.get(), name));
+    opened = inside.get() >= 0 && ::fstat(inside.get(), &st) == 0 ? 0 : errno;
+  }
+  if (file ? !S_ISREG(st.st_mode) : inside.get() < 0 || opened) {
     lines.push_back(leftAlone(noted.path, file ? "it is no longer the file that was made"
-                                               : "it is no longer the folder that was made"));
+                                          : opened == EXDEV
+                                              ? "it is a mount point, which is never crossed"
+                                              : "it is no longer the folder that was made"));
     return;
   }
   if (st.st_uid != ::geteuid()) {
     lines.push_back(leftAlone(noted.path, "it belongs to another user"));
     return;
   }
+  std::string stopped;
   error = file ? removal::removeEntryAt(folder.get(), name)
-               : removal::removeTreeAt(folder.get(), name, kDeepestFolder);
-  lines.push_back(error ? cannotRemove(noted.path, error)
+               : removal::removeOpenTree(folder.get(), name, inside.get(), kDeepestFolder, stopped);
+  lines.push_back(error ? cannotRemove(noted.path, error, stopped)
                         : "Removed " + noted.path.string() + ", left by an ended process");
 }
 

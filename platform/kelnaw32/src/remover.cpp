@@ -1,223 +1,28 @@
 // The remover over POSIX: every step beneath the trusted folder on
-// descriptors, so no link is ever followed.
+// descriptors, so no link is ever followed and no mount point crossed, and
+// what was checked is what is acted on.
 #include <kelnaw32/remover.h>
 
-#include "removeat.h"
+#include <kelnaw32/treefolder.h>
 
-#include <dirent.h>
+#include "mademark.h"
+#include "removeat.h"
+#include "removewalk.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <mutex>
-#include <set>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 namespace keln {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// What a name stands for: its file system, its number there and, where the
-// file system keeps it, when it was made, so that a number given again to
-// something new is not taken for what was made before.
-struct Identity {
-  uint32_t devMajor = 0;
-  uint32_t devMinor = 0;
-  uint64_t ino = 0;
-  int64_t bornSeconds = 0;
-  uint32_t bornNanoseconds = 0;
-  auto operator<=>(const Identity&) const = default;
-};
-
-// The identity of `name` in the folder `folder` (not following a link), or
-// of `folder` itself when `name` is empty.
-bool identityAt(int folder, const char* name, Identity& id) {
-  struct statx sx {};
-  const int flags = AT_SYMLINK_NOFOLLOW | (*name ? 0 : AT_EMPTY_PATH);
-  if (::statx(folder, name, flags, STATX_INO | STATX_BTIME, &sx) != 0)
-    return false;
-  id.devMajor = sx.stx_dev_major;
-  id.devMinor = sx.stx_dev_minor;
-  id.ino = sx.stx_ino;
-  if (sx.stx_mask & STATX_BTIME) {
-    id.bornSeconds = sx.stx_btime.tv_sec;
-    id.bornNanoseconds = sx.stx_btime.tv_nsec;
-  }
-  return true;
-}
-
-// What this process made and noted.
-std::mutex madeMutex;
-std::set<Identity>& madeThisRun() {
-  static std::set<Identity> made;
-  return made;
-}
-
-void remember(const Identity& id) {
-  const std::lock_guard<std::mutex> lock(madeMutex);
-  madeThisRun().insert(id);
-}
-
-bool remembered(const Identity& id) {
-  const std::lock_guard<std::mutex> lock(madeMutex);
-  return madeThisRun().count(id) != 0;
-}
-
-// Gone: where the file system keeps no time of making, its number may come
-// back for something else.
-void forget(const Identity& id) {
-  const std::lock_guard<std::mutex> lock(madeMutex);
-  madeThisRun().erase(id);
-}
-
-}  // namespace
-
 namespace removal {
-
-int removeEntryAt(int folder, const std::string& name) {
-  Identity id;
-  const bool known = identityAt(folder, name.c_str(), id);
-  if (::unlinkat(folder, name.c_str(), 0) != 0)
-    return errno;
-  if (known)
-    forget(id);
-  return 0;
-}
-
-bool namesIn(int fd, std::vector<std::string>& names) {
-  const int own = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* dir = own < 0 ? nullptr : ::fdopendir(own);
-  if (!dir) {
-    if (own >= 0)
-      ::close(own);
-    return false;
-  }
-  errno = 0;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name != "." && name != "..")
-      names.push_back(name);
-  }
-  const int error = errno;
-  ::closedir(dir);
-  errno = error;
-  return error == 0;
-}
-
-int removeTreeAt(int parent, const std::string& name, int deepest) {
-  if (deepest < 0)
-    return kTooDeep;
-  const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0)
-    return errno;
-  std::vector<std::string> names;
-  int error = namesIn(fd, names) ? 0 : (errno ? errno : EIO);
-  for (const std::string& inside : names) {
-    struct stat st {};
-    int e = 0;
-    if (::fstatat(fd, inside.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-      e = errno == ENOENT ? 0 : errno;
-    else if (S_ISDIR(st.st_mode))
-      e = removeTreeAt(fd, inside, deepest - 1);
-    else if ((e = removeEntryAt(fd, inside)) == ENOENT)
-      e = 0;
-    if (e && !error)
-      error = e;
-  }
-  Identity id;
-  const bool known = identityAt(fd, "", id);
-  ::close(fd);
-  if (error)
-    return error;
-  if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0)
-    return errno;
-  if (known)
-    forget(id);
-  return 0;
-}
-
-}  // namespace removal
-
-namespace {
-
-// Folders a disc or a mount holds nest deep; deeper than this is no tree the
-// program made.
-constexpr int kDeepestTree = 255;
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { reset(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  void reset(int fd = -1) {
-    if (fd_ >= 0)
-      ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
-
-std::string markText(const Identity& folder) {
-  return "keln made this folder " + std::to_string(folder.ino) + " " +
-         std::to_string(folder.bornSeconds) + "." + std::to_string(folder.bornNanoseconds) + "\n";
-}
-
-// Whether the open folder `fd` (of status `st`) holds the mark of a
-// Made::Lasting folder that names this very folder, and both are the
-// user's.
-bool marked(int fd, const struct stat& st) {
-  if (st.st_uid != ::geteuid())
-    return false;
-  const Descriptor mark(
-      ::openat(fd, kMadeMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  struct stat ms {};
-  if (mark.get() < 0 || ::fstat(mark.get(), &ms) != 0 || !S_ISREG(ms.st_mode) ||
-      ms.st_uid != ::geteuid() || ms.st_size > 128)
-    return false;
-  char text[129] = {};
-  const ssize_t n = ::read(mark.get(), text, sizeof text - 1);
-  Identity id;
-  return n > 0 && identityAt(fd, "", id) &&
-         std::string(text, static_cast<std::size_t>(n)) == markText(id);
-}
-
-bool madeFolderAt(int fd, const struct stat& st) {
-  Identity id;
-  return (identityAt(fd, "", id) && remembered(id)) || marked(fd, st);
-}
-
-// Whether a folder above `folder` was noted made in this run (the engine's
-// state folder, whose folders are the engine's own).
-bool madeAbove(const fs::path& folder) {
-  {
-    const std::lock_guard<std::mutex> lock(madeMutex);
-    if (madeThisRun().empty())
-      return false;
-  }
-  std::error_code ec;
-  const fs::path whole = fs::absolute(folder, ec).lexically_normal();
-  if (ec)
-    return false;
-  for (fs::path p = whole.parent_path(); !p.empty(); p = p.parent_path()) {
-    Identity id;
-    if (identityAt(AT_FDCWD, p.c_str(), id) && remembered(id))
-      return true;
-    if (p == p.root_path())
-      break;
-  }
-  return false;
-}
 
 Removal refused(const fs::path& path, int error, const std::string& reason) {
   return Removal(Removal::Outcome::Refused, error, path.string() + " was not removed: " + reason);
@@ -228,11 +33,37 @@ Removal failed(const fs::path& path, int error) {
                  path.string() + " was not removed: " + std::strerror(error));
 }
 
-enum class Want { File, Folder };
+bool Stop::missing() const {
+  return error == ENOENT || error == ENOTDIR;
+}
 
-Removal removeAt(const fs::path& trusted, const fs::path& beneath, Want want) {
+std::string Stop::said() const {
+  switch (error) {
+    case ELOOP:
+      return at.string() + " is a link, which is never followed";
+    case EXDEV:
+      return at.string() + " is a mount point, which is never crossed";
+    case ENOTDIR:
+      return at.string() + " is not a folder";
+    case ENOENT:
+      return at.string() + " is missing";
+    default:
+      return at.string() + ": " + std::strerror(error);
+  }
+}
+
+Removal stoppedAt(const fs::path& whole, const Stop& stop) {
+  if (stop.missing())
+    return Removal();
+  if (stop.error == ELOOP || stop.error == EXDEV)
+    return refused(whole, stop.error, stop.said());
+  return Removal(Removal::Outcome::Failed, stop.error,
+                 whole.string() + " was not removed: " + stop.said());
+}
+
+std::optional<Removal> partsBeneath(const fs::path& trusted, const fs::path& beneath,
+                                    std::vector<std::string>& parts) {
   const fs::path whole = trusted / beneath;
-  std::vector<std::string> parts;
   for (const fs::path& part : beneath) {
     const std::string p = part.string();
     if (p.empty() || p == ".")
@@ -243,72 +74,204 @@ Removal removeAt(const fs::path& trusted, const fs::path& beneath, Want want) {
   }
   if (parts.empty())
     return refused(whole, EINVAL, "it names no file beneath " + trusted.string());
-  const std::string last = parts.back();
-  parts.pop_back();
+  return std::nullopt;
+}
 
-  // The folder the caller trusts is reached as the system resolves it.
-  Descriptor folder(
-      ::open(trusted.empty() ? "." : trusted.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0)
-    return errno == ENOENT ? Removal() : failed(whole, errno);
-  struct stat st {};
-  bool madeOnTheWay =
-      (::fstat(folder.get(), &st) == 0 && madeFolderAt(folder.get(), st)) || madeAbove(trusted);
-  fs::path reached = trusted;
-  for (const std::string& part : parts) {
-    reached /= part;
-    const int next =
-        ::openat(folder.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (next < 0) {
-      const int error = errno;
-      if (::fstatat(folder.get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-          S_ISLNK(st.st_mode))
-        return refused(whole, ELOOP,
-                       reached.string() + " on its way is a link, which is never followed");
-      if (error == ENOENT || error == ENOTDIR)
-        return Removal();
-      return failed(whole, error);
+bool madeWhole(int fd) {
+  Identity id;
+  if (identityAt(fd, "", id) && remembered(id))
+    return true;
+  Mark mark;
+  return readMark(fd, mark) && !mark.owner;
+}
+
+namespace {
+
+// The folder this run noted as the program's that `trusted` lies in, or
+// is, opened into `root` (its own last part not followed); `below` gets the
+// parts from it down to `trusted`. False when there is none.
+bool notedRoot(const fs::path& trusted, Descriptor& root, fs::path& rootPath,
+               std::vector<std::string>& below) {
+  if (!rememberedAny())
+    return false;
+  std::error_code ec;
+  fs::path p = fs::absolute(trusted.empty() ? fs::path(".") : trusted, ec).lexically_normal();
+  if (ec)
+    return false;
+  if (!p.has_filename() && p.has_relative_path())
+    p = p.parent_path();
+  std::vector<std::string> up;
+  for (;;) {
+    Descriptor fd(::open(p.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Identity id;
+    if (fd.get() >= 0 && identityAt(fd.get(), "", id) && remembered(id)) {
+      root.reset(fd.release());
+      rootPath = p;
+      below.assign(up.rbegin(), up.rend());
+      return true;
     }
-    folder.reset(next);
-    if (!madeOnTheWay && ::fstat(folder.get(), &st) == 0)
-      madeOnTheWay = madeFolderAt(folder.get(), st);
+    if (!p.has_relative_path())
+      return false;
+    up.push_back(p.filename().string());
+    p = p.parent_path();
   }
+}
 
+// The errno of a failed open of `name` in `folder`, a link said as ELOOP.
+int openError(int folder, const char* name) {
+  const int error = errno;
+  struct stat st {};
+  return (error == ENOTDIR || error == ELOOP) &&
+                 ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)
+             ? ELOOP
+             : error;
+}
+
+}  // namespace
+
+std::optional<Stop> reach(const fs::path& trusted, const std::vector<std::string>& parts, bool make,
+                          Descriptor& folder, bool& made) {
+  std::vector<std::string> way;
+  fs::path at;
+  made = notedRoot(trusted, folder, at, way);
+  if (!made) {
+    at = trusted.empty() ? fs::path(".") : trusted;
+    folder.reset(openCallersFolder(at.c_str()));
+    if (folder.get() < 0)
+      return Stop{openError(AT_FDCWD, at.c_str()), at};
+    made = madeWhole(folder.get());
+  }
+  way.insert(way.end(), parts.begin(), parts.end());
+  for (const std::string& part : way) {
+    at /= part;
+    int next = openFolderAt(folder.get(), part);
+    if (next < 0 && errno == ENOENT && make) {
+      if (::mkdirat(folder.get(), part.c_str(), 0777) != 0 && errno != EEXIST)
+        return Stop{errno, at};
+      next = openFolderAt(folder.get(), part);
+    }
+    if (next < 0)
+      return Stop{errno, at};
+    folder.reset(next);
+    if (!made)
+      made = madeWhole(folder.get());
+  }
+  return std::nullopt;
+}
+
+bool makeFolderAt(const fs::path& path, mode_t mode, bool thisRun, bool marked,
+                  const std::string& owner, std::string& why) {
+  if (::mkdir(path.c_str(), mode) != 0) {
+    why = path.string() + ": the folder cannot be made: " + std::strerror(errno);
+    return false;
+  }
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  Identity id;
+  if (fd.get() < 0 || !identityAt(fd.get(), "", id)) {
+    why = path.string() + ": the folder just made cannot be opened: " + std::strerror(errno);
+    return false;
+  }
+  if (thisRun)
+    remember(id);
+  if (const int error = marked ? makeMark(fd.get(), markText(id, owner)) : 0) {
+    why = path.string() + ": the folder cannot be marked as the program's: " + std::strerror(error);
+    return false;
+  }
+  return true;
+}
+
+std::optional<Removal> reachHolder(const fs::path& trusted, const fs::path& beneath,
+                                   Descriptor& folder, std::string& last, bool& made) {
+  std::vector<std::string> parts;
+  if (auto refusal = partsBeneath(trusted, beneath, parts))
+    return refusal;
+  last = parts.back();
+  parts.pop_back();
+  if (auto stop = reach(trusted, parts, false, folder, made))
+    return stoppedAt(trusted / beneath, *stop);
+  return std::nullopt;
+}
+
+}  // namespace removal
+
+namespace {
+
+using removal::Descriptor;
+
+// Folders a disc or a mount holds nest deep; deeper than this is no tree the
+// program made.
+constexpr int kDeepestTree = 255;
+
+// The answer about `whole`, not `done` ("removed", "emptied") as its tree
+// stopped with `error` at `stopped` inside it (relative; empty for the
+// folder itself).
+Removal treeStopped(const fs::path& whole, const char* done, int error,
+                    const std::string& stopped) {
+  const fs::path inside = stopped.empty() ? whole : whole / stopped;
+  const std::string lead = whole.string() + " was not " + done + ": ";
+  switch (error) {
+    case removal::kTooDeep:
+      return Removal(Removal::Outcome::Failed, ELOOP,
+                     lead + "it holds folders nested deeper than " + std::to_string(kDeepestTree));
+    case removal::kReplaced:
+      return Removal(Removal::Outcome::Refused, EEXIST,
+                     lead + "another folder took the name of " + inside.string() +
+                         " while it was emptied, and is left as it is");
+    case EXDEV:
+      return Removal(Removal::Outcome::Refused, EXDEV,
+                     lead + inside.string() +
+                         " is a mount point, which is never crossed: it stays, with what is "
+                         "mounted there");
+    default:
+      return Removal(Removal::Outcome::Failed, error,
+                     lead + inside.string() + ": " + std::strerror(error));
+  }
+}
+
+enum class Want { File, Folder };
+
+Removal removeAt(const fs::path& trusted, const fs::path& beneath, Want want) {
+  const fs::path whole = trusted / beneath;
+  Descriptor folder;
+  std::string last;
+  bool madeOnTheWay = false;
+  if (auto answer = removal::reachHolder(trusted, beneath, folder, last, madeOnTheWay))
+    return *answer;
+
+  struct stat st {};
   if (::fstatat(folder.get(), last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-    return errno == ENOENT ? Removal() : failed(whole, errno);
+    return errno == ENOENT ? Removal() : removal::failed(whole, errno);
   int error = 0;
   if (S_ISLNK(st.st_mode)) {
-    Identity id;
-    if (!madeOnTheWay && (!identityAt(folder.get(), last.c_str(), id) || !remembered(id)))
-      return refused(whole, ELOOP,
-                     "it is a link the program did not make; neither it nor what it points to "
-                     "is touched");
+    removal::Identity id;
+    if (!madeOnTheWay &&
+        (!removal::identityAt(folder.get(), last.c_str(), id) || !removal::remembered(id)))
+      return removal::refused(
+          whole, ELOOP,
+          "it is a link the program did not make; neither it nor what it points to is touched");
     error = removal::removeEntryAt(folder.get(), last);
   } else if (S_ISDIR(st.st_mode)) {
     if (want == Want::File)
-      return refused(whole, EISDIR, "it is a folder, not a file");
-    Descriptor inside(
-        ::openat(folder.get(), last.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat is {};
-    if (inside.get() < 0 || ::fstat(inside.get(), &is) != 0)
-      return errno == ENOENT ? Removal() : failed(whole, errno);
-    if (!madeOnTheWay && !madeFolderAt(inside.get(), is))
-      return refused(whole, EPERM, "it is a folder the program did not make");
-    inside.reset();
-    error = removal::removeTreeAt(folder.get(), last, kDeepestTree);
-    if (error == removal::kTooDeep)
-      return Removal(Removal::Outcome::Failed, ELOOP,
-                     whole.string() + " was not removed: it holds folders nested deeper than " +
-                         std::to_string(kDeepestTree));
+      return removal::refused(whole, EISDIR, "it is a folder, not a file");
+    // The folder checked here is the one emptied, through this descriptor.
+    const Descriptor inside(removal::openFolderAt(folder.get(), last));
+    if (inside.get() < 0)
+      return removal::stoppedAt(whole, removal::Stop{errno, whole});
+    if (!madeOnTheWay && !removal::madeWhole(inside.get()))
+      return removal::refused(whole, EPERM, "it is a folder the program did not make");
+    std::string stopped;
+    error = removal::removeOpenTree(folder.get(), last, inside.get(), kDeepestTree, stopped);
+    if (error && error != ENOENT)
+      return treeStopped(whole, "removed", error, stopped);
   } else {
     if (want == Want::Folder)
-      return refused(whole, ENOTDIR, "it is not a folder");
+      return removal::refused(whole, ENOTDIR, "it is not a folder");
     error = removal::removeEntryAt(folder.get(), last);
   }
   if (error == ENOENT)
     return Removal();
   if (error)
-    return failed(whole, error);
+    return removal::failed(whole, error);
   return Removal(Removal::Outcome::Removed, 0, std::string());
 }
 
@@ -331,30 +294,43 @@ Removal removeFolder(const fs::path& path) {
   return removeAt(p.parent_path(), p.filename(), Want::Folder);
 }
 
-bool makeFolder(const fs::path& path, Made made, std::string& why, mode_t mode) {
-  if (::mkdir(path.c_str(), mode) != 0) {
-    why = path.string() + ": the folder cannot be made: " + std::strerror(errno);
-    return false;
-  }
-  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  Identity id;
-  if (fd.get() < 0 || !identityAt(fd.get(), "", id)) {
-    why = path.string() + ": the folder just made cannot be opened: " + std::strerror(errno);
-    return false;
-  }
-  remember(id);
-  if (made == Made::Lasting) {
-    const std::string text = markText(id);
-    const Descriptor mark(
-        ::openat(fd.get(), kMadeMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (mark.get() < 0 ||
-        ::write(mark.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-      why = path.string() +
-            ": the folder cannot be marked as the program's: " + std::strerror(errno ? errno : EIO);
-      return false;
-    }
-  }
+bool reachFolder(const fs::path& trusted, const fs::path& beneath, bool make, TreeFolder& folder,
+                 std::string& why) {
+  std::vector<std::string> parts;
+  if (auto refusal = removal::partsBeneath(trusted, beneath, parts))
+    return (why = refusal->why(), false);
+  Descriptor fd;
+  bool made = false;
+  if (auto stop = removal::reach(trusted, parts, make, fd, made))
+    return (why = stop->said(), false);
+  if (!folder.adopt(fd.get(), trusted / beneath))
+    return (why = (trusted / beneath).string() + ": " + std::strerror(errno), false);
   return true;
+}
+
+Removal emptyFolder(const fs::path& trusted, const fs::path& beneath, TreeFolder& emptied) {
+  const fs::path whole = trusted / beneath;
+  std::vector<std::string> parts;
+  if (auto refusal = removal::partsBeneath(trusted, beneath, parts))
+    return *refusal;
+  Descriptor folder;
+  bool made = false;
+  if (auto stop = removal::reach(trusted, parts, true, folder, made))
+    return Removal(stop->missing() ? Removal::Outcome::Failed : Removal::Outcome::Refused,
+                   stop->error, whole.string() + " was not emptied: " + stop->said());
+  if (!made)
+    return Removal(Removal::Outcome::Refused, EPERM,
+                   whole.string() + " was not emptied: it is a folder the program did not make");
+  std::string stopped;
+  if (const int error = removal::emptyOpenFolder(folder.get(), kDeepestTree, stopped))
+    return treeStopped(whole, "emptied", error, stopped);
+  if (!emptied.adopt(folder.get(), whole))
+    return removal::failed(whole, errno);
+  return Removal(Removal::Outcome::Removed, 0, std::string());
+}
+
+bool makeFolder(const fs::path& path, Made made, std::string& why, mode_t mode) {
+  return removal::makeFolderAt(path, mode, true, made == Made::Lasting, "", why);
 }
 
 bool makeFolders(const fs::path& path, Made made, std::string& why, mode_t mode) {
@@ -362,10 +338,11 @@ bool makeFolders(const fs::path& path, Made made, std::string& why, mode_t mode)
   for (const fs::path& part : path) {
     so_far /= part;
     struct stat st {};
-    if (::stat(so_far.c_str(), &st) == 0) {
+    if (::lstat(so_far.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode))
         continue;
-      why = so_far.string() + ": the folder cannot be made: it is a file";
+      why = so_far.string() + ": the folder cannot be made: " +
+            (S_ISLNK(st.st_mode) ? "it is a link, which is never followed" : "it is a file");
       return false;
     }
     if (!makeFolder(so_far, made, why, mode))
@@ -375,15 +352,14 @@ bool makeFolders(const fs::path& path, Made made, std::string& why, mode_t mode)
 }
 
 void noteMade(const fs::path& path) {
-  Identity id;
-  if (!path.empty() && identityAt(AT_FDCWD, path.c_str(), id))
-    remember(id);
+  removal::Identity id;
+  if (!path.empty() && removal::identityAt(AT_FDCWD, path.c_str(), id))
+    removal::remember(id);
 }
 
 bool madeFolder(const fs::path& path) {
   const Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat st {};
-  return fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && madeFolderAt(fd.get(), st);
+  return fd.get() >= 0 && removal::madeWhole(fd.get());
 }
 
 }  // namespace keln

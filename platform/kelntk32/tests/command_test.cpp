@@ -3,6 +3,7 @@
 
 #include <testsupport/hermetic.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -199,16 +200,47 @@ TEST_F(Batches, AFloodOfUnknownWordsFillsTheRecordAndCountsTheRest) {
 }
 
 TEST_F(Batches, AFailingCommandStopsTheBatchNamingItsLine) {
-  EXPECT_EQ(run("# prepare\nnewvol Test\nMKDIR A\nNEWTRK 2\nMKDIR A\n"), 0);
+  ASSERT_NE(run("NEWVOL Test\nCLOSEVOL\n"), 0) << err.ErrorText;
+  EXPECT_EQ(run("# prepare\nopenvol Test\nMKDIR A\nNEWTRK 2\nMKDIR A\n"), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_TRACK);
   EXPECT_EQ(std::string(err.ErrorText),
             (dir_ / "run.kbf").string() + " line 3: Making the folder: no track is selected");
-  // What ran before the failing line stays: the volume was made, and opening
-  // it adopts the volume the engine still holds rather than refusing it.
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "Test.VOL"));
+  // What ran before the failing line stays: the volume was opened, and
+  // opening it again adopts the volume the engine still holds rather than
+  // refusing it.
   const TKHandle v = tk_openvol(1, &err, "Test", 0);
   ASSERT_NE(v, 0u) << err.ErrorText;
   EXPECT_NE(tk_closevol(1, &err, v), 0);
+}
+
+// A volume a batch made and had not put a file in when a line failed is
+// deleted: left at its name it made the next run of the same batch fail at
+// its NEWVOL. A volume the batch made and closed, or put a file in, stays
+// with what the batch put there.
+TEST_F(Batches, AFailedBatchLeavesNoEmptyVolumeItMade) {
+  const std::filesystem::path tree = dir_ / "tree";
+  const std::filesystem::path file = dir_ / "a.txt";
+  writeFile(file, "a");
+  const std::string half =
+      "NEWVOL Half\nNEWTRK 26\nCOPYTREE \"" + tree.string() + "\" Data\nCLOSEVOL\n";
+  keln::test::LineSink::instance().clear();
+  EXPECT_EQ(run("NEWVOL Whole\nNEWTRK 2\nCLOSEVOL\nNEWVOL Filled\nNEWTRK 2\nCOPY \"" +
+                file.string() + "\"\n" + half),
+            0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_HOST_PATH) << err.ErrorText;
+  EXPECT_NE(std::string(err.ErrorText).find("line 9:"), std::string::npos) << err.ErrorText;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "Whole.VOL"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "Filled.VOL"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "Half.VOL"));
+  const auto lines = keln::test::LineSink::instance().lines();
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "Volume deleted: " + (dir_ / "Half.VOL").string()),
+      lines.end());
+  // Once the folder is there, the batch's volume is made afresh.
+  std::filesystem::create_directories(tree);
+  writeFile(tree / "b.txt", "b");
+  EXPECT_NE(run(half), 0) << err.ErrorText;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "Half.VOL"));
 }
 
 // Every TRKPARM and VOLPARM word sets its field of a packed record; under

@@ -3,8 +3,14 @@
 // and reading the disc back gives the same bytes.
 #include "discjobtest.h"
 
+#include <testsupport/rerun.h>
+
+#include <sys/mount.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -106,6 +112,76 @@ TEST_F(DiscWrite, TheMountFolderShowsTheFilesOfTheDisc) {
   ASSERT_NE(tk_eject(1, &err, h), 0) << err.ErrorText;
   mountFolder();
   EXPECT_TRUE(fs::is_empty(mount)) << "no disc while the tray is open";
+}
+
+// A link put at a simulated drive's mount folder, to the user's photos, or
+// the photos bind-mounted there: the next requests for the folder (the tray
+// opened, then closed on the disc) refuse, naming the folder, and the
+// photos are neither emptied nor filled with the disc's files.
+class MountFolderTaken : public DiscWrite {
+ protected:
+  // A written disc in drive E: and its mount folder, gone again; the user's
+  // photos.
+  void SetUp() override {
+    DiscWrite::SetUp();
+    const fs::path tree = hostTree("tree");
+    ASSERT_TRUE(run("NEWVOL One\nNEWTRK 2\nCOPYTREE \"" + tree.string() + "\" Files\nCLOSEVOL"));
+    drive = open(keln::test::kBurner);
+    ASSERT_NE(tk_writecd_vol(1, &err, 0, "One", 16, drive, 0, 0), 0) << err.ErrorText;
+    char folder[1024] = {};
+    ASSERT_NE(tk_getmountfolder(1, &err, "E:", folder, sizeof folder), 0) << err.ErrorText;
+    mount = folder;
+    ASSERT_TRUE(fs::is_directory(mount / "Files"));
+    fs::remove_all(mount);
+    photos = keln::test::freshFolder("Photos");
+    writeFile(photos / "beach.jpg", "sand");
+  }
+
+  // Each request refuses in words naming the folder; the photos stay as
+  // they were.
+  void requestsAreRefused() {
+    for (const bool trayOpen : {true, false}) {
+      SCOPED_TRACE(trayOpen ? "the tray open" : "the disc back in");
+      ASSERT_NE(trayOpen ? tk_eject(1, &err, drive) : tk_retract(1, &err, drive), 0)
+          << err.ErrorText;
+      char folder[1024] = {};
+      EXPECT_EQ(tk_getmountfolder(1, &err, "E:", folder, sizeof folder), 0);
+      EXPECT_NE(std::string(err.ErrorText).find(mount.string()), std::string::npos)
+          << err.ErrorText;
+      std::set<std::string> names;
+      for (const auto& e : fs::directory_iterator(photos))
+        names.insert(e.path().filename().string());
+      EXPECT_EQ(names, std::set<std::string>{"beach.jpg"});
+      EXPECT_EQ(readFile(photos / "beach.jpg"), "sand");
+    }
+  }
+
+  TKHandle drive = 0;
+  fs::path mount;
+  fs::path photos;
+};
+
+TEST_F(MountFolderTaken, ALinkThereIsNeverFollowed) {
+  fs::create_directory_symlink(photos, mount);
+  requestsAreRefused();
+  EXPECT_NE(std::string(err.ErrorText).find("link"), std::string::npos) << err.ErrorText;
+  EXPECT_TRUE(fs::is_symlink(mount));
+}
+
+// The bind mount is made in a mount namespace of the test's own: the test
+// runs again in a child made by `unshare -rm`, and is skipped where no such
+// child can be made.
+TEST_F(MountFolderTaken, AMountThereIsNeverCrossed) {
+  bool inside = false;
+  keln::test::rerunInMountNamespace(inside);
+  if (!inside)
+    return;
+  fs::create_directory(mount);
+  ASSERT_EQ(::mount(photos.c_str(), mount.c_str(), nullptr, MS_BIND, nullptr), 0)
+      << std::strerror(errno);
+  requestsAreRefused();
+  EXPECT_NE(std::string(err.ErrorText).find("mount point"), std::string::npos) << err.ErrorText;
+  EXPECT_EQ(::umount2(mount.c_str(), MNT_DETACH), 0);
 }
 
 TEST_F(DiscWrite, AnAudioVolumeKeepsItsIsrcPausesAndCdText) {
@@ -370,10 +446,12 @@ TEST_F(DiscWrite, TheFileSystemBitsAreWhatTheWrittenTrackHolds) {
 }
 
 // Each project type's tracks away from the disc's first sector: data and XA
-// are converted as a later session; a UDF file system, which describes the
-// disc from its sector 0, is refused with a text that names the project type
-// in words (it once gave only "a track with UDF ..."), and so is audio,
-// which CD players play only from a disc's first session.
+// are converted as a later session, and so is the ISO/UDF bridge at a
+// session's start, where readers find both its file systems; UDF anywhere
+// else, or without ISO 9660, or as a DVD-Video, is refused with a text that
+// names the project type in words (it once gave only "a track with UDF
+// ..."), and so is audio, which CD players play only from a disc's first
+// session.
 TEST_F(DiscWrite, TracksAwayFromTheFirstSectorAreWrittenOrRefusedNamingTheProjectType) {
   const fs::path tree = hostTree("latertree");
   const fs::path song = cdWave("later.wav", 300, 4);
@@ -428,17 +506,16 @@ TEST_F(DiscWrite, TracksAwayFromTheFirstSectorAreWrittenOrRefusedNamingTheProjec
   ASSERT_EQ(field(info->sessionCount), 2);
   EXPECT_EQ(field(info->tracks[2].trackMode), TK_MODE_2);
 
-  // DVD: a data session, then ISO/UDF and DVD-Video sessions (refused) and
-  // an ISO session (written).
+  // DVD: a data session, then an ISO/UDF session (written), a DVD-Video
+  // session (refused) and an ISO session (written).
   const TKHandle dvd = open(keln::test::kDvd);
   multisession(dvd);
   ASSERT_NE(session(dvd, TK_TRACK_DATA_ISO9660), 0) << err.ErrorText;
-  EXPECT_EQ(session(dvd, TK_TRACK_DATA_ISO_UDF), 0);
-  EXPECT_TRUE(refusedNaming("a Data DVD - ISO/UDF project's UDF file system"));
+  ASSERT_NE(session(dvd, TK_TRACK_DATA_ISO_UDF), 0) << err.ErrorText;
   EXPECT_EQ(session(dvd, TK_TRACK_VIDEO_ISO_UDF), 0);
   EXPECT_TRUE(refusedNaming("a DVD Video - ISO/UDF project's UDF file system"));
   ASSERT_NE(session(dvd, TK_TRACK_DATA_ISO9660), 0) << err.ErrorText;
-  EXPECT_EQ(field(disc(dvd)->sessionCount), 2);
+  EXPECT_EQ(field(disc(dvd)->sessionCount), 3);
 }
 
 // Images converted into a folder away from the volume's own: the sheet

@@ -7,6 +7,9 @@
 
 #include <testsupport/isorecords.h>
 
+#include "udfreader.h"
+#include "udftestsupport.h"
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -130,6 +133,69 @@ TEST_F(SessionProject, HoldsTheEarlierFilesAtTheirSectorsAndWritesThemWithTheNew
   ASSERT_TRUE(tool(
       {"isoinfo", "-R", "-x", "/b.bin", "-T", at, "-i", (work() / "whole.iso").string()}, out));
   EXPECT_EQ(out, std::string(kBigBytes, 'b'));
+}
+
+// An ISO/UDF DVD stays one when a session is appended. The program asks for
+// a mode 1 data track (ISO 9660 as the type), and the session used to be
+// written as ISO 9660 alone: UDF readers then found the first session's
+// files only, and the project turned "DVD-ROM (ISO)". The session keeps
+// both file systems, each holding the earlier files where they lie and the
+// new one.
+TEST_F(SessionProject, ASessionAppendedToAnIsoUdfDiscKeepsBothFileSystems) {
+  const fs::path files = keln::test::freshFolder("bridge");
+  writeFile(files / "a.txt", "alpha");
+  writeFile(files / "b.bin", std::string(kBigBytes, 'b'));
+  const TKHandle h = open(keln::test::kDvd);
+  ASSERT_NE(tk_getcdrparms_ex(1, &err, rec, h), 0) << err.ErrorText;
+  rec->MultiSessionDVD = 1;
+  ASSERT_NE(tk_setcdrparms_ex(1, &err, rec, h), 0) << err.ErrorText;
+  ASSERT_TRUE(run("NEWVOL One 0 1\nNEWTRK 30\nCOPY \"" + (files / "a.txt").string() +
+                  "\"\nCOPY \"" + (files / "b.bin").string() + "\"\nCLOSEVOL"));
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "One", 16, h, 0, 0), 0) << err.ErrorText;
+
+  keln::test::LineSink::instance().clear();
+  const TKHandle v = tk_session(1, &err, 0, 0, 0, 0, 1, TK_TRACK_DATA_ISO9660, "Two", h);
+  ASSERT_NE(v, 0u) << err.ErrorText;
+  TKTDirInfo_t dir{};
+  ASSERT_NE(tk_tdir(1, &err, v, &dir), 0) << err.ErrorText;
+  EXPECT_EQ(field(dir.Tracks[0].TrackType), TK_TRACK_DATA_ISO_UDF);
+  const auto lines = keln::test::LineSink::instance().lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("with its ISO 9660 and UDF file systems") != std::string::npos;
+  }));
+  addNewFile(v);
+  const std::string at = writeAndReadBack(v, h, "Two");
+  const fs::path whole = work() / "whole.iso";
+
+  // ISO 9660 as a reader of the last session finds it.
+  const std::string isoFiles = listed(at);
+  for (const char* path : {"/a.txt", "/b.bin", "/c.txt"})
+    EXPECT_NE(isoFiles.find(path), std::string::npos) << path << " in\n" << isoFiles;
+  // UDF from the session's own anchor: udfinfo finds the volume and its
+  // three files, and every file reads its bytes.
+  std::string out;
+  ASSERT_TRUE(tool({"udfinfo", "--startblock=" + at, whole.string()}, out));
+  EXPECT_NE(out.find("numfiles=3"), std::string::npos) << out;
+  const keln::udftest::SectorReader read = keln::udftest::readerForFile(whole);
+  keln::udftest::ReadVolume volume;
+  std::string problem;
+  ASSERT_TRUE(keln::udftest::readUdf(read, static_cast<uint32_t>(fs::file_size(whole) / 2048),
+                                     volume, problem, true, static_cast<uint32_t>(std::stoul(at))))
+      << problem;
+  const std::map<std::string, std::string> expected = {
+      {"a.txt", "alpha"}, {"b.bin", std::string(kBigBytes, 'b')}, {"c.txt", "gamma"}};
+  for (const auto& [name, bytes] : expected) {
+    SCOPED_TRACE(name);
+    const keln::udftest::ReadEntry* entry = volume.root.child(name);
+    ASSERT_NE(entry, nullptr);
+    std::string data;
+    ASSERT_TRUE(keln::udftest::readData(read, *entry, data));
+    EXPECT_TRUE(data == bytes);
+  }
+  // The first session is as it was, for readers that look there.
+  std::map<std::string, uint64_t> first = keln::udftest::sevenZipList(whole, problem);
+  EXPECT_EQ(first, (std::map<std::string, uint64_t>{{"a.txt", 5}, {"b.bin", kBigBytes}}))
+      << problem;
 }
 
 // Removing an earlier file leaves it out of the new session; a host file

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <atomic>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -176,8 +177,6 @@ TEST_F(TrackFiles, RefusedCopiesNameTheCauseAndAddNothing) {
   fs::create_directory_symlink(host_ / "loop", host_ / "loop" / "again");
   file(host_ / "bad" / "fine.txt");
   file(host_ / "bad" / "what?.txt");
-  file(host_ / "dangling" / "fine.txt");
-  fs::create_symlink(host_ / "nothing", host_ / "dangling" / "broken");
   struct Case {
     const char* name;
     std::function<int()> call;
@@ -191,9 +190,6 @@ TEST_F(TrackFiles, RefusedCopiesNameTheCauseAndAddNothing) {
       {"a symbolic-link loop",
        [&] { return tk_copytree(1, &err, v_, (host_ / "loop").c_str(), "Loop"); }, TK_ERR_HOST_PATH,
        (host_ / "loop" / "again").string()},
-      {"a link to nothing",
-       [&] { return tk_copytree(1, &err, v_, (host_ / "dangling").c_str(), "D"); },
-       TK_ERR_HOST_PATH, (host_ / "dangling" / "broken").string(), "a symbolic link to nothing"},
       {"a name Joliet cannot hold",
        [&] { return tk_copytree(1, &err, v_, (host_ / "bad").c_str(), "Bad"); }, TK_ERR_BAD_NAME,
        "what?.txt"},
@@ -224,6 +220,41 @@ TEST_F(TrackFiles, RefusedCopiesNameTheCauseAndAddNothing) {
     EXPECT_EQ(text.find("tk_"), std::string::npos) << text;
     EXPECT_EQ(everything(), before);
   }
+}
+
+// Following links is the rule; what a link brings from outside the folder
+// the user added, and a link that leads nowhere, are named once in the
+// engine's lines (which a batch's log shows too). A link to nothing is left
+// out rather than stopping the whole copy.
+TEST_F(TrackFiles, LinksOutOfTheTreeAreNamedAndLinksToNothingLeftOut) {
+  const fs::path tree = host_ / "tree";
+  file(tree / "own.txt");
+  file(host_ / "hostname", "outside");
+  file(host_ / "shared" / "inner.txt");
+  fs::create_symlink(host_ / "hostname", tree / "abs-link");
+  fs::create_directory_symlink(host_ / "shared", tree / "folder-link");
+  fs::create_symlink("own.txt", tree / "inside-link");
+  fs::create_symlink(host_ / "nothing", tree / "broken");
+  fs::create_symlink("loop", tree / "loop");
+  keln::test::LineSink::instance().clear();
+  ASSERT_NE(batch("SELVOL Files\nCOPYTREE \"" + tree.string() + "\" Tree\n"), 0) << err.ErrorText;
+  EXPECT_EQ(everything(),
+            (std::set<std::string>{"\\Tree", "\\Tree\\abs-link", "\\Tree\\folder-link",
+                                   "\\Tree\\folder-link\\inner.txt", "\\Tree\\inside-link",
+                                   "\\Tree\\own.txt"}));
+  const std::vector<std::string> lines = keln::test::LineSink::instance().lines();
+  auto count = [&lines](const std::string& part) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(part) != std::string::npos;
+    });
+  };
+  const std::string real = fs::canonical(host_).string();
+  EXPECT_EQ(count("Skipped: " + (tree / "broken").string() + ": is a symbolic link to nothing"), 1);
+  EXPECT_EQ(count("Skipped: " + (tree / "loop").string() + ": is a symbolic-link loop"), 1);
+  EXPECT_EQ(count((tree / "abs-link").string() + " leads to " + real + "/hostname"), 1);
+  EXPECT_EQ(count((tree / "folder-link").string() + " leads to " + real + "/shared"), 1);
+  EXPECT_EQ(count("inside-link"), 0) << "a link inside the tree is no news";
+  EXPECT_EQ(count("inner.txt"), 0) << "the folder outside is named once, not file by file";
 }
 
 // A file read out of the volume lands on a name the user has only with the

@@ -141,6 +141,42 @@ TEST_F(UdfConversion, EveryUdfTrackTypeConvertsToItsFileSystemsInTheRevisionItWa
   }
 }
 
+// A hard link and a symbolic link to a file of the tree (followed, as every
+// link is) share their data with it. On the default DVD type, the ISO/UDF
+// bridge, they failed the conversion: the ISO 9660 side stores such data
+// once, and the bridge expected a copy for each name. Each file system now
+// names the one copy three times.
+TEST_F(UdfConversion, ABridgeNamesDataThatLinksShareOnceInEachFileSystem) {
+  const fs::path host = keln::test::freshFolder("host");
+  fs::create_directories(host / "tree" / "sub");
+  const std::string bytes = keln::udftest::patternBytes(7, 5000);
+  writeFile(host / "tree" / "file.bin", bytes);
+  writeFile(host / "tree" / "other.bin", keln::udftest::patternBytes(8, 5000));
+  fs::create_hard_link(host / "tree" / "file.bin", host / "tree" / "sub" / "hard.bin");
+  fs::create_symlink("../file.bin", host / "tree" / "sub" / "soft.bin");
+  keln::udftest::Expected expected;
+  expected.folders = {"Data", "Data/sub"};
+  for (const char* name : {"file.bin", "sub/hard.bin", "sub/soft.bin"})
+    expected.files[std::string("Data/") + name] = bytes;
+  expected.files["Data/other.bin"] = keln::udftest::patternBytes(8, 5000);
+  // The type the report named (26), and the program's "DVD-ROM (ISO/UDF)".
+  for (const char* type : {"26", "30"}) {
+    SCOPED_TRACE(std::string("type ") + type);
+    const std::string name = std::string("Links") + type;
+    ASSERT_NE(batch("NEWVOL " + name + " 0 1\nNEWTRK " + type + "\nCOPYTREE \"" +
+                    (host / "tree").string() + "\" Data\nPHYSTRK\nCLOSEVOL\n"),
+              0)
+        << err.ErrorText;
+    const fs::path image = dir_ / (name + ".images") / "track01.iso";
+    keln::udftest::expectSevenZipReads(image, expected, keln::test::freshFolder("7z"));
+    EXPECT_TRUE(isoinfoFiles(image) == isoPaths(expected)) << "the ISO 9660 side differs";
+    const std::map<std::string, uint32_t> sectors = isoinfoSectors(image);
+    EXPECT_EQ(sectors.at("/Data/sub/hard.bin"), sectors.at("/Data/file.bin"));
+    EXPECT_EQ(sectors.at("/Data/sub/soft.bin"), sectors.at("/Data/file.bin"));
+    EXPECT_NE(sectors.at("/Data/other.bin"), sectors.at("/Data/file.bin"));
+  }
+}
+
 // A name longer than Joliet holds was refused on a track with Joliet: UDF
 // and Rock Ridge now keep it whole, Joliet shows it shortened with its
 // extension.

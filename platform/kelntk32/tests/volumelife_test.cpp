@@ -332,6 +332,62 @@ TEST_F(VolumeLife, DeletingATrackOrItsVolumeNeverFollowsALink) {
   EXPECT_FALSE(fs::exists(dir_ / "P.images"));
 }
 
+// Deleting a volume takes from its image folder only what its conversions
+// wrote there for it: the user's photos kept there stay, with the folder,
+// and the words say which folder stayed and why (in the call's record and
+// the log); a folder converted for another volume and renamed to this one's
+// images loses nothing; a folder holding only the conversions' files goes.
+TEST_F(VolumeLife, DeletingAVolumeTakesOnlyTheImagesItsConversionsWrote) {
+  auto converted = [&](const char* name) {
+    const TKHandle v = newVolume(name);
+    ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO9660, 1, 0), 0) << err.ErrorText;
+    ASSERT_NE(tk_physvol(1, &err, v, "", 0, 0, 0, 0, 0), 0) << err.ErrorText;
+    ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+    ASSERT_TRUE(fs::is_regular_file(dir_ / (std::string(name) + ".images") / "track01.iso"));
+  };
+  auto said = [](const std::string& text) {
+    for (const std::string& line : keln::test::LineSink::instance().lines())
+      if (line == text)
+        return true;
+    return false;
+  };
+  converted("P");
+  fs::create_directory(dir_ / "P.images" / "holiday");
+  writeFile(dir_ / "P.images" / "holiday" / "beach.jpg", "sand");
+  converted("Q0");
+  fs::rename(dir_ / "Q0.images", dir_ / "Q.images");
+  writeFile(dir_ / "Q.images" / "letter.odt", "dear");
+  ASSERT_NE(tk_closevol(1, &err, newVolume("Q")), 0) << err.ErrorText;
+
+  keln::test::LineSink::instance().clear();
+  ASSERT_EQ(tk_delvol_byname(1, &err, "P", 0), 1) << err.ErrorText;
+  EXPECT_EQ(field(err.ErrorCode), 0u);
+  std::string text = err.ErrorText;
+  EXPECT_EQ(text.rfind((dir_ / "P.images").string() + " was not removed: ", 0), 0) << text;
+  EXPECT_NE(text.find("holiday"), std::string::npos) << text;
+  EXPECT_TRUE(said(text));
+  EXPECT_FALSE(fs::exists(dir_ / "P.VOL"));
+  EXPECT_FALSE(fs::exists(dir_ / "P.images" / "track01.iso"));
+  EXPECT_FALSE(fs::exists(dir_ / "P.images" / "P.cue"));
+  EXPECT_EQ(readFile(dir_ / "P.images" / "holiday" / "beach.jpg"), "sand");
+
+  ASSERT_EQ(tk_delvol_byname(1, &err, "Q", 0), 1) << err.ErrorText;
+  text = err.ErrorText;
+  EXPECT_NE(text.find((dir_ / "Q.images").string()), std::string::npos) << text;
+  EXPECT_NE(text.find("Q0"), std::string::npos) << text;
+  EXPECT_EQ(readFile(dir_ / "Q.images" / "letter.odt"), "dear");
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "Q.images" / "track01.iso"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "Q.images" / "Q0.cue"));
+
+  // Deleted while open, a volume whose folder holds only what it wrote.
+  converted("R");
+  const TKHandle r = tk_openvol(1, &err, "R", 0);
+  ASSERT_NE(r, 0u) << err.ErrorText;
+  ASSERT_EQ(tk_delvol(1, &err, r, 0), 1) << err.ErrorText;
+  EXPECT_STREQ(err.ErrorText, "") << "nothing stayed";
+  EXPECT_FALSE(fs::exists(dir_ / "R.images"));
+}
+
 // A project handed over as a folder whose image folder holds a link to the
 // user's documents, a track's image named through it: the volume is not
 // opened, so no delete of a track can reach the user's file.

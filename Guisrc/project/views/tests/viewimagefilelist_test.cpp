@@ -578,14 +578,15 @@ class AppendedSessionListTest : public OneWriterWorld, public FileListTest {
     recorder.reset();
     FileListTest::TearDown();
   }
-  void WriteTwoFileDisc() {
+  // A disc whose one session holds a.txt and b.txt in a track of `type`.
+  void WriteTwoFileDisc(int type = TK_TRACK_DATA_ISO9660) {
     recorder = std::make_unique<CRecorder>(api_.get(), 1);
     const tagKelnDeviceInfo_t at{11, 0, 1, 0};
     TKError_t err{};
     ASSERT_TRUE(recorder->mf_OpenDrive(&at, &err, KELN_MODE_OWN)) << err.ErrorText;
     ASSERT_TRUE(recorder->mf_SetMultiSession(1));
     for (const std::string& line :
-         {std::string("NEWVOL One"), std::string("NEWTRK 2"),
+         {std::string("NEWVOL One"), "NEWTRK " + std::to_string(type),
           "COPY \"" + TextFile("a.txt", "alpha") + "\"",
           "COPY \"" + TextFile("b.txt", "beta") + "\"", std::string("CLOSEVOL")})
       ASSERT_TRUE(api_->mf_ParseCommand(line.c_str(), api_->mf_GetCommandMode(), &err, nullptr))
@@ -625,6 +626,19 @@ TEST_F(AppendedSessionListTest, EarlierFilesArePrevSessionAndAddedOnesNew) {
     ASSERT_GE(row, 0) << name;
     EXPECT_EQ(l.GetItemText(row, COL_NEW_OLD), mark) << name;
   }
+}
+
+// A session appended to an ISO/UDF disc keeps both file systems, so the
+// project stays an ISO/UDF one. The append asks for a mode 1 data track,
+// and the session was written as ISO 9660 alone: the project turned
+// "CD-ROM (ISO)" ("DVD-ROM (ISO)" on a DVD) without a word.
+TEST_F(AppendedSessionListTest, AnIsoUdfDiscStaysAnIsoUdfProject) {
+  WriteTwoFileDisc(TK_TRACK_DATA_ISO_UDF);
+  AskForSessionTwo();
+  ASSERT_TRUE(doc->AppendSession());
+  EXPECT_EQ(doc->GetProjectType(), 11) << "CD-ROM (ISO/UDF)";
+  ASSERT_TRUE(doc->OpenTrack(1));
+  EXPECT_EQ(List().GetListCtrl().GetItemCount(), 2) << "the earlier files are there";
 }
 
 // A disc whose first session cannot be carried (its volume descriptors

@@ -508,9 +508,10 @@ TEST_F(MainFrameTest, CancelDuringABatchStopsItThroughTheApplicationsFlag) {
   keln.ExitInstance();
 }
 
-// A batch that fails after making a volume, or that never closes the one it
-// opened, leaves it closed and unlocked when it ends: nothing stays held in
-// the engine, and the volume opens afresh afterwards.
+// A batch that fails after making a volume and putting a file in it, or
+// that never closes the one it opened, leaves it closed and unlocked when it
+// ends: nothing stays held in the engine, and the volume opens afresh
+// afterwards.
 TEST_F(MainFrameTest, ABatchClosesTheVolumesItLeftOpenHoweverItEnds) {
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
@@ -520,8 +521,12 @@ TEST_F(MainFrameTest, ABatchClosesTheVolumesItLeftOpenHoweverItEnds) {
     const char* text;
     bool ran;
   };
-  for (const Case& c : {Case{"fails.kbf", "NEWVOL LeftOpen\nCOPY \"/no/such/file\"\n", false},
-                        Case{"ends.kbf", "OPENVOL LeftOpen\n", true}}) {
+  const fs::path kept = program / "kept.txt";
+  std::ofstream(kept) << "kept";
+  const std::string fails =
+      "NEWVOL LeftOpen\nNEWTRK 2\nCOPY \"" + kept.string() + "\"\nCOPY \"/no/such/file\"\n";
+  for (const Case& c :
+       {Case{"fails.kbf", fails.c_str(), false}, Case{"ends.kbf", "OPENVOL LeftOpen\n", true}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(frame->RunBatchFile(batch(c.name, c.text).string(), true) != 0, c.ran);
     TKError_t err{};

@@ -45,10 +45,14 @@ class DeleteProjects : public ::testing::Test {
     std::ofstream(dir / name) << "x";
     return (dir / name).string();
   }
-  // Deletes the volume file itself, as the engine would; refuses `refused`.
-  std::function<bool(const std::string&)> deleter(const std::string& refused = {}) {
-    return [this, refused](const std::string& path) {
+  // Deletes the volume file itself, as the engine would; refuses `refused`;
+  // says the image folder of `keeping` stays.
+  std::function<bool(const std::string&, std::string&)> deleter(const std::string& refused = {},
+                                                                const std::string& keeping = {}) {
+    return [this, refused, keeping](const std::string& path, std::string& kept) {
       volumes.push_back(fs::path(path).filename().string());
+      if (path == keeping)
+        kept = path + ".images stays";
       return path != refused && fs::remove(path);
     };
   }
@@ -88,6 +92,25 @@ TEST_F(DeleteProjects, AVolumeThatStaysKeepsItsFileAndIsListed) {
   EXPECT_TRUE(fs::exists(dir / "Kept.wtt"));
   EXPECT_FALSE(fs::exists(gone)) << "a missing track-information file is no error";
   EXPECT_NE(NotDeletedMessage(r.notDeleted).find(kept), std::string::npos);
+}
+
+// What stayed beside a project that went is told with the files that could
+// not be deleted, under its own heading; nothing to tell, no message.
+TEST_F(DeleteProjects, WhatStayedBesideADeletedProjectIsTold) {
+  const std::string kept = touch("Kept.VOL");
+  const std::string photos = touch("Photos.VOL");
+  const std::string plain = touch("Plain.VOL");
+  const DeleteProjectsResult r =
+      DeleteProjectFiles({kept, photos, plain}, deleter(kept, photos), nullptr);
+  EXPECT_EQ(r.notDeleted, (std::vector<std::string>{kept}));
+  EXPECT_EQ(r.kept, (std::vector<std::string>{photos + ".images stays"}));
+  EXPECT_EQ(DeleteProjectsMessage(r, "Stay:"),
+            NotDeletedMessage({kept}) + "\n\nStay:\n" + photos + ".images stays");
+
+  DeleteProjectsResult quiet;
+  EXPECT_EQ(DeleteProjectsMessage(quiet, "Stay:"), "");
+  quiet.kept = {"a"};
+  EXPECT_EQ(DeleteProjectsMessage(quiet, "Stay:"), "Stay:\na");
 }
 
 TEST_F(DeleteProjects, CancelStopsBeforeTheNextProject) {

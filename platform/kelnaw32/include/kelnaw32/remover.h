@@ -2,11 +2,19 @@
 // The one remover of files and folders: the program and the engine delete
 // through it, and it deletes only what the program made.
 //
-// - It never follows a link. The caller names a folder it trusts and a path
-//   beneath it; each folder beneath is opened from the one before without
-//   following a link, and the last part is removed in the last folder. A
-//   link anywhere on the way, a "..", or an absolute path beneath refuses
-//   the removal.
+// - It never follows a link and never crosses into another file system. The
+//   caller names a folder it trusts and a path beneath it (the trusted
+//   folder's own path is the caller's, a link the user made there followed,
+//   unless it lies in a folder the program keeps for itself); each folder beneath is opened from
+//   the one before without following a link and without crossing a mount point (a bind mount
+//   included), and the last part is removed in the last folder. A link or mount point on the way, a
+//   "..", or an absolute path beneath refuses the removal, naming what was found. Beneath a folder
+//   the program keeps for itself (noted when it starts), the way from that folder down is walked so
+//   too.
+// - What was checked is what is acted on: a folder is emptied through the
+//   descriptor it was checked on, and its name is then removed only as an
+//   empty folder that still is that folder, so a folder swapped in meanwhile
+//   loses nothing.
 // - A link at the name itself is removed, as a link, only when the program
 //   made it: this process said so (noteMade), or it lies in a folder the
 //   program made (see below); any other link is refused.
@@ -17,10 +25,16 @@
 //   made in this run (makeFolder, or noteMade after making it otherwise),
 //   or made with Made::Lasting, whose mark inside the folder a later run
 //   trusts, or lying in such a folder (a folder the program keeps for
-//   itself, such as the engine's state folder, is noted when it starts). The mark names the very
-//   folder it was made in, so a copy of the folder, or a folder of the user's of the same name, is
-//   refused. Inside such a folder every entry goes with it, a link as a link, never what it points
-//   to.
+//   itself, such as the engine's state folder, is noted when it starts). The
+//   mark names the very folder it was made in, so a copy of the folder, or a
+//   folder of the user's of the same name, is refused. Inside such a folder
+//   every entry goes with it, a link as a link, never what it points to; a
+//   mount point inside stays, with what is mounted there.
+// - A folder made for one owner (makeOwnedFolder: a volume's images) is no
+//   folder the program made as a whole: the user may keep files of their
+//   own in it. Only what the program recorded writing there for that owner
+//   (noteWritten) goes, and the folder once nothing else is left
+//   (removeWritten).
 // - Every refusal and failure says in words which path was left and why.
 
 #include <sys/types.h>
@@ -29,6 +43,8 @@
 #include <string>
 
 namespace keln {
+
+class TreeFolder;
 
 class [[nodiscard]] Removal {
  public:
@@ -74,6 +90,22 @@ class [[nodiscard]] Removal {
                                    const std::filesystem::path& beneath);
 [[nodiscard]] Removal removeFolder(const std::filesystem::path& path);
 
+// Opens the folder `beneath` in `trusted` the way the remover reaches what
+// it removes (above), made first when missing and `make` is set, into
+// `folder`: a folder of the program's that is written into next. False with
+// `why` naming the link or mount point found on the way, or what failed.
+[[nodiscard]] bool reachFolder(const std::filesystem::path& trusted,
+                               const std::filesystem::path& beneath, bool make, TreeFolder& folder,
+                               std::string& why);
+
+// Removes all that the folder `beneath` in `trusted` holds when the program
+// made it (as removeFolder judges it), through the descriptor it was checked
+// on; the folder is reached as reachFolder does, made when missing, and
+// stays, held open in `emptied` for what is written into it next. A mount
+// point inside stays and is named. ok() when it is empty now.
+[[nodiscard]] Removal emptyFolder(const std::filesystem::path& trusted,
+                                  const std::filesystem::path& beneath, TreeFolder& emptied);
+
 // How long a folder counts as the program's.
 enum class Made {
   ThisRun,  // until this process ends
@@ -90,6 +122,31 @@ inline constexpr const char* kMadeMark = ".keln-made";
 // False with `why` naming the path.
 [[nodiscard]] bool makeFolder(const std::filesystem::path& path, Made made, std::string& why,
                               mode_t mode = 0777);
+// Makes the folder `path` as makeFolder(Made::Lasting) does, its mark
+// naming `owner` (text without control characters: the volume whose images
+// it holds). It is no folder the program made as a whole: removeWritten
+// takes from it what noteWritten recorded for `owner`.
+[[nodiscard]] bool makeOwnedFolder(const std::filesystem::path& path, const std::string& owner,
+                                   std::string& why);
+
+// Records in the mark of the folder `folder` that the program has just
+// written the regular file `name` there for `owner`, as the file stands now
+// (its number, time of making, size and time of change), so that
+// removeWritten takes it while it is still that file. Only in a folder made
+// for `owner`, or marked by an earlier version without an owner; false with
+// `why` else (the file then stays when the owner goes).
+[[nodiscard]] bool noteWritten(const std::filesystem::path& folder, const std::string& name,
+                               const std::string& owner, std::string& why);
+
+// Removes from the folder `beneath` in `trusted` the files recorded as
+// written there for `owner` that are still those files, then the folder
+// itself when nothing else is left in it. Absent when there is no folder,
+// Removed when it went; else what stays is named in words: Refused when the
+// folder is not the program's for `owner` or holds what it did not write
+// there for `owner`.
+[[nodiscard]] Removal removeWritten(const std::filesystem::path& trusted,
+                                    const std::filesystem::path& beneath, const std::string& owner);
+
 // Makes the folders of `path` that are missing, each as makeFolder does;
 // the ones that were there stay as they are (and the program's only if they
 // were). A link on the way is refused. False with `why`.

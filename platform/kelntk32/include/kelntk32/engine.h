@@ -167,7 +167,13 @@ int tk_getmountfolder(uint16_t mode, TKError_t* err, const char* drive, char* fo
 
 // Volumes of the working folder: a chain owned by the engine, in file-name
 // order; *out is null when there is none. tk_delvol_byname deletes the
-// volume file name + ".VOL" (extension in any case) of the working folder.
+// volume file name + ".VOL" (extension in any case) of the working folder,
+// and of its image folder NAME.images what the conversions recorded
+// writing there for this volume, the folder once nothing else is left. On
+// success it fills the record too: class and code 0, and a text naming the
+// image folder when that stays and why (it holds files the engine did not
+// write there for the volume, was made for another volume, or is no folder
+// the engine made), empty otherwise; the text also goes to the log.
 int tk_vdir(uint16_t mode, TKError_t* err, _TKVDirVolumeInfo_t** out);
 int tk_delvol_byname(uint16_t mode, TKError_t* err, const char* name, int reserved);
 
@@ -476,6 +482,8 @@ int tk_shortenednames(uint16_t mode, TKError_t* err, const char* name, int track
 int tk_physvol(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, int b,
                int c, int d, int e);
 int tk_endipw(uint16_t mode, TKError_t* err, TKHandle volume, int reserved);
+// Deletes the open volume's files as tk_delvol_byname does, filling the
+// record on success as that does.
 int tk_delvol(uint16_t mode, TKError_t* err, TKHandle volume, int reserved);
 int tk_getvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume, CurVolumeParamsEx_t* rec);
 int tk_setvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume,

@@ -231,10 +231,13 @@ int tk_delvol_byname(uint16_t mode, TKError_t* err, const char* name, int reserv
       return fail(err, TK_CLASS_ENGINE, TK_ERR_VOLUME_IN_USE,
                   format("tk_delvol_byname: %s is open", file->c_str()));
     Failure f;
-    if (!volume::deleteVolumeFile(*file, s.lines, f))
+    std::string stays;
+    if (!volume::deleteVolumeFile(*file, stays, f))
       return fail(err, TK_CLASS_ENGINE, TK_ERR_FILE_IO, "tk_delvol_byname: " + f.text);
+    if (!stays.empty())
+      s.lines.push_back(stays);
     s.lines.push_back("Volume deleted: " + file->string());
-    return 1;
+    return succeed(err, stays);
   });
 }
 

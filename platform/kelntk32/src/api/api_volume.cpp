@@ -194,8 +194,14 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
       return call.fail(f);
     v->vol.session = static_cast<uint16_t>(number);
     v->vol.append = volume::AppendPoint{start, imported};
-    const int32_t trackType =
-        type == 0 ? int32_t{TK_TRACK_DATA_ISO9660} : static_cast<int32_t>(type);
+    // A data session on a disc whose file systems are ISO 9660 and UDF keeps
+    // both: ISO 9660 alone would leave UDF readers the earlier session's
+    // files, as if nothing had been added.
+    const bool plainData = type == 0 || type == TK_TRACK_DATA || type == TK_TRACK_DATA_ISO9660;
+    const bool keepsUdf = plainData && imported && earlier.udf;
+    const int32_t trackType = keepsUdf    ? int32_t{TK_TRACK_DATA_ISO_UDF}
+                              : type == 0 ? int32_t{TK_TRACK_DATA_ISO9660}
+                                          : static_cast<int32_t>(type);
     uint32_t leftOut = 0;
     const bool made = volume::newVirtualTrack(*v, call.gen.Base, 0, 0, trackType, 0, f);
     if (made && imported)
@@ -210,16 +216,17 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
     }
     if (!made || !volume::saveVolume(*v, f)) {
       Failure kept;
-      std::vector<std::string> lines;
+      std::string stays;
       // The volume just made goes; one that cannot stays under its own name,
       // and the call's own failure is the one reported.
-      (void)volume::deleteVolumeFiles(*v, lines, kept);
+      (void)volume::deleteVolumeFiles(*v, stays, kept);
       return call.fail(f);
     }
     call.lines.push_back("Session " + std::to_string(number) + " of the disc in " + shown +
                          " starts at sector " + std::to_string(start) +
                          (imported ? ", taking over the files of track " + std::to_string(imported)
-                                   : std::string()));
+                                   : std::string()) +
+                         (keepsUdf ? ", with its ISO 9660 and UDF file systems" : std::string()));
     if (leftOut)
       call.lines.push_back(std::to_string(leftOut) +
                            " entries of the earlier session (symbolic links, names a project "
@@ -260,10 +267,13 @@ int tk_delvol(uint16_t mode, TKError_t* err, TKHandle volume, int reserved) {
   TK_TRACE(TA(mode), TA(volume), TA(reserved));
   int deleted = onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
-    if (!volume::deleteVolumeFiles(v, call.lines, f))
+    std::string stays;
+    if (!volume::deleteVolumeFiles(v, stays, f))
       return call.fail(f);
+    if (!stays.empty())
+      call.lines.push_back(stays);
     call.lines.push_back("Volume deleted: " + v.file().string());
-    return 1;
+    return succeed(err, stays);
   });
   if (deleted)
     forget(volume);

@@ -32,6 +32,16 @@ int fail(TKError_t* err, const Failure& failure) {
   return fail(err, failure.errorClass, failure.code, failure.text);
 }
 
+int succeed(TKError_t* err, const std::string& note) {
+  if (err) {
+    err->ErrorClass = 0;
+    err->ErrorCode = 0;
+    err->ErrorExtra = 0;
+    copyField(err->ErrorText, note);
+  }
+  return 1;
+}
+
 std::string format(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);

@@ -22,6 +22,11 @@ struct Failure {
 int fail(TKError_t* err, uint32_t errorClass, uint32_t code, const std::string& text);
 int fail(TKError_t* err, const Failure& failure);
 
+// Fills `err` (when not null) for a call that succeeded: class and code 0
+// and `note`, what the caller should still be told (empty for nothing).
+// Returns 1, the engine's success result.
+int succeed(TKError_t* err, const std::string& note);
+
 // Fills `f` with a failure of class TK_CLASS_ENGINE; returns false, so
 // callers can `return refuse(...)`.
 inline bool refuse(Failure& f, uint32_t code, std::string text) {

@@ -1,6 +1,7 @@
 #include "devices/mountfolder.h"
 
 #include <kelnaw32/remover.h>
+#include <kelnaw32/treefolder.h>
 
 #include "devices/devicebackend.h"
 #include "devices/sectorcopy.h"
@@ -47,20 +48,11 @@ std::string readStamp(const fs::path& file) {
   return in ? text.str() : std::string();
 }
 
-bool emptyFolder(const fs::path& folder, std::string& error) {
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code type;
-    const bool folderHere = it->is_directory(type) && !it->is_symlink(type);
-    const keln::Removal gone = folderHere ? keln::removeFolder(folder, it->path().filename())
-                                          : keln::removeFile(folder, it->path().filename());
-    if (!gone)
-      return (error = gone.why(), false);
-  }
-  if (ec)
-    return (error = folder.string() + " cannot be read: " + ec.message(), false);
-  return true;
+// The engine's folder of the simulated drives' mount folders, one a drive
+// by its id, each reached as the remover reaches what it removes: a link or
+// mount point put at a drive's folder is refused, never followed.
+fs::path mountsOf(const fs::path& stateFolder) {
+  return stateFolder / "mounts";
 }
 
 // A name of the disc that stays one entry of its folder.
@@ -128,30 +120,31 @@ class DiscFiles {
   fs::path folder_;
 };
 
-// Writes `node`'s children into `into`; `path` is the node's path on the
-// disc, as the extents name files.
-bool writeChildren(const image::ImageNode& node, const std::string& path, const fs::path& into,
+// Writes `node`'s children into the folder `into`, held open; `path` is
+// the node's path on the disc, as the extents name files. Every entry is
+// made by name in the folder's descriptor, so nothing lands elsewhere.
+bool writeChildren(const image::ImageNode& node, const std::string& path,
+                   const keln::TreeFolder& into,
                    const std::map<std::string, const image::IsoFileExtents*>& extents,
                    const DiscFiles& disc, std::string& error) {
   for (const auto& child : node.children) {
     if (!plainName(child->name))
       continue;
     const std::string childPath = (path == "/" ? "/" : path + "/") + child->name;
-    const fs::path target = into / child->name;
-    std::error_code ec;
+    const fs::path target = into.path() / child->name;
+    const char* name = child->name.c_str();
     if (child->isDirectory()) {
-      fs::create_directory(target, ec);
-      if (ec)
-        return (error = target.string() + " cannot be made: " + ec.message(), false);
-      if (!writeChildren(*child, childPath, target, extents, disc, error))
+      keln::TreeFolder inner;
+      if (!into.enter(child->name, true, inner))
+        return (error = target.string() + " cannot be made: " + std::strerror(errno), false);
+      if (!writeChildren(*child, childPath, inner, extents, disc, error))
         return false;
     } else if (child->kind == image::NodeKind::Symlink) {
-      fs::create_symlink(child->linkTarget, target, ec);
-      if (ec)
-        return (error = target.string() + " cannot be made: " + ec.message(), false);
+      if (::symlinkat(child->linkTarget.c_str(), into.fd(), name) != 0)
+        return (error = target.string() + " cannot be made: " + std::strerror(errno), false);
     } else {
       const int fd =
-          ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+          ::openat(into.fd(), name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
       if (fd < 0)
         return (error = target.string() + ": " + std::strerror(errno), false);
       const auto found = extents.find(childPath);
@@ -167,7 +160,7 @@ bool writeChildren(const image::ImageNode& node, const std::string& path, const 
     if (child->mtime != 0 && child->kind != image::NodeKind::Symlink) {
       const struct timespec times[2] = {{child->atime ? child->atime : child->mtime, 0},
                                         {child->mtime, 0}};
-      ::utimensat(AT_FDCWD, target.c_str(), times, 0);
+      ::utimensat(into.fd(), name, times, AT_SYMLINK_NOFOLLOW);
     }
   }
   return true;
@@ -183,34 +176,44 @@ bool mountFolder(const fs::path& stateFolder, const Device& d, fs::path& out, st
     out = keln::win::mountPointOf(d.burnAddress);
     return true;
   }
-  const fs::path folder = stateFolder / "mounts" / d.id;
+  const fs::path mounts = mountsOf(stateFolder);
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  fs::create_directories(mounts, ec);
   if (ec) {
-    error = folder.string() + ": cannot be made: " + ec.message();
+    error = mounts.string() + ": cannot be made: " + ec.message();
     return false;
   }
-  keln::noteMade(folder.parent_path());  // the engine's mounts, made now or at its start
-  out = folder;
+  keln::noteMade(mounts);  // the engine's mounts, made now or at its start
+  keln::TreeFolder folder;
+  if (!keln::reachFolder(mounts, d.id, true, folder, error))
+    return (error += ", so the disc's files are not shown there", false);
+  out = mounts / d.id;
   return true;
 }
 
 bool syncMountFolder(const fs::path& stateFolder, const Device& d, const DeviceBackend& drive,
                      std::string& error) {
-  const fs::path folder = stateFolder / "mounts" / d.id;
   const fs::path stampPath = stateFolder / "mountstamps" / d.id;
   discs::DiscLayout disc;
   const bool loaded = !drive.trayOpen() && drive.discLayout(disc);
   const fs::path discFolder = loaded ? drive.discFolder() : fs::path();
   const std::string stamp = discStamp(discFolder);
-  std::error_code ec;
-  if (readStamp(stampPath) == stamp && (!stamp.empty() || fs::is_empty(folder, ec)))
+  const bool shown = readStamp(stampPath) == stamp;
+  if (shown && !stamp.empty())
     return true;
-  // A stamp that stays is written anew once the folder is filled.
-  (void)keln::removeFile(stampPath);
-  fs::create_directories(stampPath.parent_path(), ec);
-  if (!emptyFolder(folder, error))
-    return false;
+  std::error_code ec;
+  if (!shown) {
+    // A stamp that stays is written anew once the folder is filled.
+    (void)keln::removeFile(stampPath);
+    fs::create_directories(stampPath.parent_path(), ec);
+  }
+  // Emptied and filled through the one descriptor it was checked on.
+  keln::TreeFolder folder;
+  if (const keln::Removal emptied = keln::emptyFolder(mountsOf(stateFolder), d.id, folder);
+      !emptied)
+    return (error = emptied.why(), false);
+  if (shown)
+    return true;  // no disc, as before, and nothing left in the folder
   const DiscFiles files(disc, discFolder);
   const discs::DiscTrack* data = loaded ? files.lastDataTrack() : nullptr;
   if (data) {

@@ -15,7 +15,9 @@ namespace keln::tk {
 class DeviceBackend;
 
 // The mount folder of `d`; empty when it has none. A simulated device's
-// folder is made when missing; false with `error` when it cannot be.
+// folder is made when missing; false with `error` when it cannot be, or
+// when a link or a mount point stands there (it is named, and neither it
+// nor what it leads to is touched).
 [[nodiscard]] bool mountFolder(const std::filesystem::path& stateFolder, const Device& d,
                                std::filesystem::path& out, std::string& error);
 
@@ -27,8 +29,10 @@ class DeviceBackend;
 // folder is emptied when the drive holds no disc or its tray is open, and
 // stays empty for a disc without a data session of ISO 9660. Names that
 // would lead out of the folder are left out. The folder is the engine's:
-// what else lies in it goes. False with `error` when the folder cannot be
-// written or the disc's files cannot be read (what could be taken stays).
+// what else lies in it goes, emptied and filled through the descriptor it
+// was checked on; a mount point inside stays. False with `error` when the
+// folder cannot be written (a link or mount point there is named) or the
+// disc's files cannot be read (what could be taken stays).
 [[nodiscard]] bool syncMountFolder(const std::filesystem::path& stateFolder, const Device& d,
                                    const DeviceBackend& drive, std::string& error);
 

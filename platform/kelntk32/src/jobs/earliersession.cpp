@@ -89,6 +89,34 @@ std::string sessionLabel(const image::IsoSectorReader& read, uint32_t start) {
   return !joliet.empty() && jolietChars >= primaryChars ? joliet : primary;
 }
 
+// Whether the session at `start` has UDF beside ISO 9660: the recognition
+// sequence (BEA01, then NSR02 or NSR03) in the sectors after the ISO 9660
+// descriptors' terminator.
+bool sessionHasUdf(const image::IsoSectorReader& read, uint32_t start) {
+  uint8_t d[2048];
+  std::string why;
+  uint32_t at = start + 16;
+  for (uint32_t n = 0; n < 32; ++n, ++at) {
+    if (!read(at, d, why) || std::memcmp(d + 1, "CD001", 5) != 0)
+      return false;
+    if (d[0] == 255)
+      break;
+  }
+  bool extended = false;
+  for (uint32_t n = 1; n <= 8; ++n) {
+    if (!read(at + n, d, why))
+      return false;
+    if (std::memcmp(d + 1, "BEA01", 5) == 0)
+      extended = true;
+    else if (extended &&
+             (std::memcmp(d + 1, "NSR02", 5) == 0 || std::memcmp(d + 1, "NSR03", 5) == 0))
+      return true;
+    else if (std::memcmp(d + 1, "TEA01", 5) == 0 || d[1] == 0)
+      return false;
+  }
+  return false;
+}
+
 bool readTree(JobRun& run, uint32_t track, EarlierSession& out, Failure& f) {
   discs::DiscLayout disc;
   if (!run.device().drive->layout(disc, f))
@@ -107,6 +135,7 @@ bool readTree(JobRun& run, uint32_t track, EarlierSession& out, Failure& f) {
   if (!out.tree)
     return refuse(f, TK_ERR_CONVERSION, error);
   out.label = sessionLabel(discSectors(run), t->start);
+  out.udf = sessionHasUdf(discSectors(run), t->start);
   return true;
 }
 

@@ -28,6 +28,9 @@ struct EarlierSession {
   // The session's volume label (UTF-8): the Joliet one where it holds the
   // whole label, else the primary one; empty when it has none.
   std::string label;
+  // Whether the session carries UDF beside its ISO 9660 file system (a
+  // bridge): the UDF recognition sequence follows its volume descriptors.
+  bool udf = false;
 };
 
 // Reads the tree of the data track `track` of the disc in `device` in a job

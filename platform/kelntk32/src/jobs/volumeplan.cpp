@@ -1,5 +1,6 @@
 #include "jobs/volumeplan.h"
 
+#include "bridge/bridgeimage.h"
 #include "cdtext/block.h"
 #include "discs/wavedata.h"
 #include "discs/wholesectors.h"
@@ -328,8 +329,15 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
           return false;
       }
     } else {
-      if (std::string why = notMovable(vol, t, in.disc->medium, in.start != 0); !why.empty())
-        return refuse(f, TK_ERR_FS_UNSUPPORTED, label(number) + ": " + why);
+      // The ISO/UDF bridge also begins a later session: readers find its
+      // UDF anchor at the session's sector 256 as they find its ISO 9660
+      // descriptors at its sector 16. Anywhere else UDF cannot be.
+      const bool bridgeSession = trackStart == in.start && in.start != 0 && t.fs.iso9660 &&
+                                 t.fs.udf && t.type != TK_TRACK_VIDEO_ISO_UDF &&
+                                 t.type != TK_TRACK_DVDVIDEO_HYBRID;
+      if (!bridgeSession)
+        if (std::string why = notMovable(vol, t, in.disc->medium, in.start != 0); !why.empty())
+          return refuse(f, TK_ERR_FS_UNSUPPORTED, label(number) + ": " + why);
       image::ImageNode root;
       image::ImageOptions options;
       if (!volume::buildImageTree(vol, t, root, options, f))
@@ -338,18 +346,28 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
         options.isoLevel = 3;
       options.startSector = trackStart;
       options.existing = kStaged;
-      image::IsoWriteResult result;
       image::Progress bytes = [&](uint64_t done, uint64_t total) {
         return progress(total ? static_cast<int>(done * 100 / total) : 0);
       };
-      const bool written = image::writeIsoImage(root, options, continued, target, bytes, result);
+      bool written = false;
+      bool stopped = false;
+      std::string why;
+      if (bridgeSession) {
+        image::ImageError error;
+        written = image::writeBridgeSession(root, options, continued.earlier, target, bytes, error);
+        stopped = error.code == TK_ERR_INTERRUPTED;
+        why = error.text;
+      } else {
+        image::IsoWriteResult result;
+        written = image::writeIsoImage(root, options, continued, target, bytes, result);
+        stopped = result.failure == image::IsoWriteError::Cancelled;
+        why = result.error;
+      }
       // Only the first data track continues the earlier session.
       continued.earlier = {};
       if (!written)
-        return refuse(f,
-                      result.failure == image::IsoWriteError::Cancelled ? TK_ERR_INTERRUPTED
-                                                                        : TK_ERR_CONVERSION,
-                      label(number) + ": " + result.error);
+        return refuse(f, stopped ? TK_ERR_INTERRUPTED : TK_ERR_CONVERSION,
+                      label(number) + ": " + why);
       if (!imageSource(target, true, src, f))
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -82,9 +83,18 @@ class Scanner {
         ok = false;
         break;
       }
+      const bool link = isLink(fd, *d);
       struct stat st {};
       if (::fstatat(fd, name.c_str(), &st, 0) != 0) {
-        error = join(path, name) + ": " + reasonFor(errno, join(path, name));
+        const int e = errno;
+        // A link that leads nowhere holds nothing to add: it is left out and
+        // named, and the rest of the tree goes in.
+        if (link && (e == ENOENT || e == ELOOP) && !options_.brokenLinksFail) {
+          out_.skipped.push_back(join(path, name) + ": " + reasonFor(e, join(path, name)));
+          errno = 0;  // readdir's end is told from its failure by errno alone
+          continue;
+        }
+        error = join(path, name) + ": " + reasonFor(e, join(path, name));
         ok = false;
         break;
       }
@@ -107,11 +117,13 @@ class Scanner {
         ok = false;
         break;
       }
+      if (link)
+        noteOutside(join(path, name));
       HostEntry e;
       e.parent = self;
       e.name = std::move(name);
       e.folder = isFolder;
-      e.link = !isFolder && isLink(fd, *d);
+      e.link = !isFolder && link;
       e.size = isFolder ? 0 : static_cast<uint64_t>(st.st_size);
       e.mtime = st.st_mtim.tv_sec;
       e.hostFolder = hostFolder;
@@ -142,11 +154,28 @@ class Scanner {
     return true;
   }
 
+  // Names the link at `hostPath` when what it leads to lies outside the
+  // scanned folder. Both sides are compared with every link resolved, so a
+  // link that reaches into the tree by another way counts as inside.
+  void noteOutside(const std::string& hostPath) {
+    char* target = ::realpath(hostPath.c_str(), nullptr);
+    if (!target)
+      return;
+    const std::string resolved = target;
+    std::free(target);
+    if (top_.empty())
+      return;
+    const bool inside = top_ == "/" || resolved == top_ || resolved.rfind(top_ + "/", 0) == 0;
+    if (!inside)
+      out_.outside.push_back(hostPath + " leads to " + resolved);
+  }
+
   bool readable(int fd, const char* name) const {
     return options_.readable ? options_.readable(fd, name) : systemReadable(fd, name);
   }
 
   std::set<std::pair<dev_t, ino_t>> ancestors_;
+  std::string top_;  // the scanned folder with every link resolved
 
  private:
   const HostScanOptions& options_;
@@ -167,6 +196,10 @@ bool scanHostTree(const std::string& top, const HostScanOptions& options, HostSc
   scan.topMtime = st.st_mtim.tv_sec;
   Scanner scanner(options, scan);
   scanner.ancestors_.insert({st.st_dev, st.st_ino});
+  if (char* resolved = ::realpath(top.c_str(), nullptr)) {
+    scanner.top_ = resolved;
+    std::free(resolved);
+  }
   if (!scanner.folder(top, HostScan::kTop, error)) {
     out.stopped = scan.stopped;
     return false;

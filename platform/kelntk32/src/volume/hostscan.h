@@ -1,9 +1,12 @@
 #pragma once
 // Reading a host folder tree before its files go into a track. The whole
-// tree is read first; a folder or file that cannot be taken (a symbolic-link
-// loop, a link to nothing, something unreadable, something that vanished)
-// fails the scan with a text that names it, so nothing is half-added.
-// Symbolic links are followed: the track gets what they point to.
+// tree is read first; a folder or file that cannot be taken (a link to a
+// folder above it, something unreadable, something that vanished) fails the
+// scan with a text that names it, so nothing is half-added. Symbolic links
+// are followed: the track gets what they point to. A link that leads
+// nowhere (to nothing, or round in a loop of links) is left out and named;
+// one that leads out of the scanned folder is followed and named, so the
+// user learns what came from elsewhere.
 
 #include <cstdint>
 #include <functional>
@@ -28,7 +31,10 @@ struct HostScan {
   std::vector<std::string> folders;  // host folders, folders[0] the scanned one
   int64_t topMtime = 0;              // the scanned folder's own modification time
   std::vector<std::string> skipped;  // host paths left out, with the reason
-  bool stopped = false;              // the scan ended because `poll` asked to stop
+  // Symbolic links that lead out of the scanned folder: the link's host path
+  // and where it leads, each once.
+  std::vector<std::string> outside;
+  bool stopped = false;  // the scan ended because `poll` asked to stop
 };
 
 // Entries handled between two calls of HostScanOptions::poll.
@@ -49,6 +55,9 @@ struct HostScanOptions {
   // left out is not read.
   std::function<bool(const std::string& name, bool folder)> take;
   std::string leftOutBecause;
+  // A link that leads nowhere fails the scan rather than being left out:
+  // for a caller that needs every file it finds (a DVD's files).
+  bool brokenLinksFail = false;
 };
 
 // Scans the folder `top` and everything below it.

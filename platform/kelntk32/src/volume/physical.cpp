@@ -376,16 +376,29 @@ fs::path imageFolder(const OpenVolume& v) {
   return v.file().parent_path() / (v.file().stem().string() + ".images");
 }
 
+std::string imageOwner(const OpenVolume& v) {
+  return v.file().stem().string();
+}
+
 bool makeFolderFor(const OpenVolume& v, const fs::path& folder, std::string& why) {
   std::error_code ec;
   if (fs::is_directory(folder, ec))
     return true;
   if (folder.lexically_normal() == imageFolder(v).lexically_normal())
-    return keln::makeFolder(folder, keln::Made::Lasting, why);
+    return keln::makeOwnedFolder(folder, imageOwner(v), why);
   fs::create_directories(folder, ec);
   if (ec)
     why = folder.string() + ": cannot be made: " + ec.message();
   return !ec;
+}
+
+void noteWrittenImage(const OpenVolume& v, const fs::path& file) {
+  if (file.parent_path().lexically_normal() != imageFolder(v).lexically_normal())
+    return;
+  std::string why;
+  // A file that is not recorded (the folder is another's, or the record
+  // cannot be added) stays when the volume is deleted, and that says so.
+  (void)keln::noteWritten(imageFolder(v), file.filename().string(), imageOwner(v), why);
 }
 
 bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
@@ -557,6 +570,7 @@ bool convertAt(OpenVolume& v, std::size_t number, const std::string& target,
     return false;
   if (!writeTrackImage(v, number, out, existing, start, progress, f))
     return false;
+  noteWrittenImage(v, out);
   // The volume keeps only images in its own folder (a volume file from
   // elsewhere may name no others); one written elsewhere is the caller's.
   if (liesIn(out, v.file().parent_path()) && linkOnTheWay(out, v.file().parent_path()).empty())
@@ -623,9 +637,14 @@ bool convertVolume(OpenVolume& v, const std::string& folder, keln::Existing exis
         return refuse(f, TK_ERR_FILE_IO, error);
       if (!writeUserFile(into / cdTextFile, packs, existing, f))
         return false;
+      noteWrittenImage(v, into / cdTextFile);
     }
   }
-  return writeUserFile(into / (v.vol.name + ".cue"), cueSheet(v.vol, cdTextFile), existing, f);
+  const fs::path sheet = into / (v.vol.name + ".cue");
+  if (!writeUserFile(sheet, cueSheet(v.vol, cdTextFile), existing, f))
+    return false;
+  noteWrittenImage(v, sheet);
+  return true;
 }
 
 std::string cueSheet(const Volume& vol, const std::string& cdTextFile) {

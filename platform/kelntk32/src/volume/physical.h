@@ -40,11 +40,18 @@ namespace keln::tk::volume {
 
 // The folder a volume's images go to by default.
 std::filesystem::path imageFolder(const OpenVolume& v);
+// What the volume's image folder is made for, in its mark: the volume's
+// name as its file has it.
+std::string imageOwner(const OpenVolume& v);
 // Makes `folder` for images when it is missing: the volume's image folder
-// as the program's own (deleting the volume takes it along, and only then),
-// any other with the folders above it. False with `why`.
+// as the program's own for this volume (deleting the volume takes along
+// what the conversions wrote there, and the folder once nothing else is
+// left), any other with the folders above it. False with `why`.
 [[nodiscard]] bool makeFolderFor(const OpenVolume& v, const std::filesystem::path& folder,
                                  std::string& why);
+// Records `file`, just written, as the volume's when it lies in the
+// volume's image folder.
+void noteWrittenImage(const OpenVolume& v, const std::filesystem::path& file);
 
 // The image tree and options of a virtual data track, its sources measured
 // anew: a source that is gone or unreadable fails with a text that names it.

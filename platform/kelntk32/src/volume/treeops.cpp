@@ -536,6 +536,10 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
   }
   for (const std::string& skipped : scan.skipped)
     lines.push_back("Skipped: " + skipped);
+  // Following links is the rule, but what came from outside the folder the
+  // user chose may be nothing the user meant to put on the disc.
+  for (const std::string& link : scan.outside)
+    lines.push_back("Outside the folder added: " + link + ", which was added in the link's place");
   return true;
 }
 
@@ -683,6 +687,9 @@ bool dvdImportSource(OpenVolume& v, const std::string& hostFolder, bool video,
     return !folder && isDvdFile(entry, video);
   };
   dvdOnly.leftOutBecause = std::string("not a DVD file of ") + (video ? "VIDEO_TS" : "AUDIO_TS");
+  // A DVD file that a link promises and does not give would leave the disc
+  // without it.
+  dvdOnly.brokenLinksFail = true;
   return true;
 }
 

@@ -116,21 +116,25 @@ bool closeVolume(OpenVolume& v, Failure& f) {
   return true;
 }
 
-bool deleteVolumeFile(const fs::path& file, std::vector<std::string>& lines, Failure& f) {
+bool deleteVolumeFile(const fs::path& file, std::string& stays, Failure& f) {
+  stays.clear();
   const fs::path folder = file.parent_path();
   const keln::Removal gone = keln::removeFile(folder, file.filename());
   if (!gone)
     return refuse(f, TK_ERR_FILE_IO, gone.why());
-  // The images of its conversions go with it, when the engine made their
-  // folder; a folder of the user's under that name, or a link, stays.
-  const keln::Removal images = keln::removeFolder(folder, file.stem().string() + ".images");
+  // Of the images' folder only what the conversions wrote there for this
+  // volume goes: the user's own files there, a folder made for another
+  // volume and renamed, a folder of the user's or a link under that name
+  // stay.
+  const std::string owner = file.stem().string();
+  const keln::Removal images = keln::removeWritten(folder, owner + ".images", owner);
   if (!images)
-    lines.push_back(images.why());
+    stays = images.why();
   return true;
 }
 
-bool deleteVolumeFiles(OpenVolume& v, std::vector<std::string>& lines, Failure& f) {
-  if (!deleteVolumeFile(v.file(), lines, f))
+bool deleteVolumeFiles(OpenVolume& v, std::string& stays, Failure& f) {
+  if (!deleteVolumeFile(v.file(), stays, f))
     return false;
   v.closed = true;
   v.releaseLock();

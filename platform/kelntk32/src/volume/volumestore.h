@@ -33,13 +33,16 @@ std::shared_ptr<OpenVolume> openVolume(const std::filesystem::path& folder, cons
 // A volume that cannot be saved stays open, so nothing of it is lost: the
 // call fails and the next close, or the engine's stop, saves it again.
 [[nodiscard]] bool closeVolume(OpenVolume& v, Failure& f);
-// Removes the volume file `file` and then the image folder of its
-// conversions when the engine made it. A link at the file's name is refused
-// and nothing is removed; an image folder that stays leaves a line in
-// `lines` saying why.
-[[nodiscard]] bool deleteVolumeFile(const std::filesystem::path& file,
-                                    std::vector<std::string>& lines, Failure& f);
+// Removes the volume file `file` and then, from the image folder of its
+// conversions, what they recorded writing there for this volume, and the
+// folder once nothing else is left. A link at the file's name is refused
+// and nothing is removed. An image folder that stays (it holds what the
+// engine did not write there for this volume, was made for another volume,
+// or is no folder the engine made) leaves `stays` saying which and why;
+// else `stays` is empty.
+[[nodiscard]] bool deleteVolumeFile(const std::filesystem::path& file, std::string& stays,
+                                    Failure& f);
 // The same for an open volume, which is then closed.
-[[nodiscard]] bool deleteVolumeFiles(OpenVolume& v, std::vector<std::string>& lines, Failure& f);
+[[nodiscard]] bool deleteVolumeFiles(OpenVolume& v, std::string& stays, Failure& f);
 
 }  // namespace keln::tk::volume

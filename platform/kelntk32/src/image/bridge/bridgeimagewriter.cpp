@@ -1,6 +1,8 @@
 // The bridge image: libisofs writes the ISO 9660 session behind the room the
 // UDF structures need, the UDF module fills that room and the sectors the
 // session's head leaves free, and both trees point at the session's data.
+// A later session of a medium is laid out the same way from its own first
+// sector (the origin), and the output file holds it from there.
 
 #include <kelntk32/errors.h>
 
@@ -60,26 +62,29 @@ void setVolumeSpace(std::vector<uint8_t>& head, uint32_t sectors) {
 class BridgeWriter {
  public:
   BridgeWriter(const ImageNode& root, const ImageOptions& options, bool dvdVideo,
-               const Progress& progress, ImageError& error)
-      : root_(root), options_(options), dvdVideo_(dvdVideo), progress_(progress), error_(error) {}
+               const IsoSessionLayout::Earlier& earlier, const Progress& progress,
+               ImageError& error)
+      : root_(root),
+        options_(options),
+        dvdVideo_(dvdVideo),
+        earlier_(earlier),
+        origin_(options.startSector),
+        progress_(progress),
+        error_(error) {}
 
   bool write(const std::filesystem::path& out) {
     if (!options_.iso9660 || !options_.udf)
       return fail(error_, TK_ERR_INVALID_ARGUMENT,
                   "A bridge image holds ISO 9660 and UDF, and one of them was switched off");
-    if (options_.startSector != 0)
-      return fail(error_, TK_ERR_INVALID_ARGUMENT,
-                  "A bridge image starts at the medium's first sector, not at " +
-                      std::to_string(options_.startSector));
     // The UDF structures depend on the tree alone, so their room, and the
     // place of the session behind it, is known before anything is written.
-    if (!udfBridgeFrontEnd(root_, options_, kHeadSectors, sessionStart_, error_))
+    if (!udfBridgeFrontEnd(root_, options_, origin_, origin_ + kHeadSectors, sessionStart_, error_))
       return false;
     plan_ = bridge::planBridge(root_, options_);
     for (const bridge::PlannedFile& file : plan_.udfOnly)
       udfOnlyBytes_ += file.node->size;
-    return output_.open(out, options_.existing, error_) && writeSession() && locateSessionData() &&
-           writeUdfOnlyData() && writeUdf();
+    return locateEarlierData() && output_.open(out, options_.existing, error_) && writeSession() &&
+           locateSessionData() && writeUdfOnlyData() && writeUdf();
   }
 
  private:
@@ -87,13 +92,39 @@ class BridgeWriter {
     return !progress_ || progress_(done, sessionBytes_ + udfOnlyBytes_);
   }
 
+  // The byte of the output file that holds `sector` of the medium.
+  uint64_t offsetOf(uint64_t sector) const { return (sector - origin_) * kSector; }
+
+  // The files an earlier session holds keep their data there: where, its
+  // own tree says.
+  bool locateEarlierData() {
+    earliestData_ = origin_;
+    if (plan_.earlier.empty())
+      return true;
+    if (!earlier_.read)
+      return fail(error_, TK_ERR_UDF_LAYOUT,
+                  "\"" + plan_.earlier.front().path +
+                      "\" lies in an earlier session that this image does not continue");
+    IsoReadOptions read;
+    read.sessionStart = earlier_.start;
+    read.dataWithin = earlier_.dataWithin;
+    std::vector<IsoFileExtents> files;
+    std::string problem;
+    if (!readSessionFiles(earlier_.read, read,
+                          "The session at sector " + std::to_string(earlier_.start), files,
+                          problem))
+      return fail(error_, TK_ERR_CONVERSION, problem);
+    return bridge::takeEarlierData(plan_, files, fileData_, earliestData_, error_);
+  }
+
   bool writeSession() {
     ImageOptions iso = options_;
     iso.udf = false;
     iso.startSector = sessionStart_;
     IsoSessionLayout layout;
-    layout.outputOffset = uint64_t{sessionStart_} * kSector;
+    layout.outputOffset = offsetOf(sessionStart_);
     layout.sortWeights = plan_.sortWeights;
+    layout.earlier = earlier_;
     Progress isoProgress;
     if (progress_)
       isoProgress = [this](uint64_t done, uint64_t total) {
@@ -114,6 +145,7 @@ class BridgeWriter {
   bool locateSessionData() {
     IsoReadOptions read;
     read.sessionStart = sessionStart_;
+    read.fileStartSector = origin_;
     read.tree = IsoTree::Iso9660;
     std::vector<IsoFileExtents> isoTree, jolietTree;
     std::string problem;
@@ -122,8 +154,8 @@ class BridgeWriter {
     read.tree = IsoTree::Joliet;
     if (options_.joliet && !readIsoExtents(output_.temporaryPath(), read, jolietTree, problem))
       return fail(error_, TK_ERR_UDF_LAYOUT, problem);
-    return bridge::takeSessionData(plan_, isoTree, options_.rockRidge, jolietTree, fileData_,
-                                   error_);
+    return bridge::takeSessionData(plan_, sessionStart_, isoTree, options_.rockRidge, jolietTree,
+                                   fileData_, error_);
   }
 
   // Files that no ISO tree shows are not in the session: UDF alone points at
@@ -137,12 +169,15 @@ class BridgeWriter {
       const uint64_t sectors = (node.size + kSector - 1) / kSector;
       if (next + sectors >= UINT32_MAX)
         return fail(error_, TK_ERR_UDF_LAYOUT, "The image is larger than a UDF volume can hold");
+      // Every name of the data points at the one copy.
       fileData_[&node] = {{static_cast<uint32_t>(next), node.size}};
+      for (const bridge::PlannedFile& other : file.sameData)
+        fileData_[other.node] = fileData_[&node];
       // A file without a source is zeros, which the image keeps as a hole.
       if (node.source.empty()) {
         if (!advance(node.size))
           return (error_ = writingStopped(), false);
-      } else if (!copyFileData(output_, next * kSector, node.source, node.sourceOffset, node.size,
+      } else if (!copyFileData(output_, offsetOf(next), node.source, node.sourceOffset, node.size,
                                extentOf(node), advance, error_)) {
         return false;
       }
@@ -157,24 +192,32 @@ class BridgeWriter {
     // covers it too.
     setVolumeSpace(head_, tailSector_ + 1);
     UdfBridgeRequest request;
-    if (!udfRecognitionSector(head_.data(), head_.size(), request.recognitionSector, error_) ||
+    uint32_t recognition = 0;
+    // The head's descriptors give the medium's sectors, so it reads the same
+    // at the origin of a later session as at sector 0.
+    if (!udfRecognitionSector(head_.data(), head_.size(), recognition, error_) ||
         !output_.write(0, head_.data(), head_.size(), error_))
       return false;
-    request.front = {kHeadSectors, sessionStart_ - kHeadSectors};
+    request.origin = origin_;
+    request.recognitionSector = origin_ + recognition;
+    request.front = {origin_ + kHeadSectors, sessionStart_ - origin_ - kHeadSectors};
     request.tailSector = tailSector_;
     request.fileData = std::move(fileData_);
+    request.earliestData = earliestData_;
     request.dvdVideo = dvdVideo_;
     auto sink = [this](uint32_t sector, const uint8_t* bytes, uint32_t count) {
-      return output_.write(uint64_t{sector} * kSector, bytes, size_t{count} * kSector, error_);
+      return output_.write(offsetOf(sector), bytes, size_t{count} * kSector, error_);
     };
     uint32_t imageSectors = 0;
     return udfBridge(root_, options_, request, sink, imageSectors, error_) &&
-           output_.commit(uint64_t{imageSectors} * kSector, error_);
+           output_.commit(offsetOf(imageSectors), error_);
   }
 
   const ImageNode& root_;
   const ImageOptions& options_;
   const bool dvdVideo_;
+  const IsoSessionLayout::Earlier& earlier_;
+  const uint32_t origin_;  // the medium's sector at the output's first byte
   const Progress& progress_;
   ImageError& error_;
 
@@ -185,6 +228,7 @@ class BridgeWriter {
   uint32_t sessionStart_ = 0;
   uint32_t sessionEnd_ = 0;
   uint32_t tailSector_ = 0;
+  uint32_t earliestData_ = 0;
   uint64_t sessionBytes_ = 0;
   uint64_t udfOnlyBytes_ = 0;
 };
@@ -195,7 +239,18 @@ bool writeBridgeImage(const ImageNode& root, const ImageOptions& options, bool d
                       const std::filesystem::path& out, const Progress& progress,
                       ImageError& error) {
   error = {};
-  return BridgeWriter(root, options, dvdVideo, progress, error).write(out);
+  if (options.startSector != 0)
+    return fail(error, TK_ERR_INVALID_ARGUMENT,
+                "A bridge image starts at the medium's first sector, not at " +
+                    std::to_string(options.startSector));
+  return BridgeWriter(root, options, dvdVideo, {}, progress, error).write(out);
+}
+
+bool writeBridgeSession(const ImageNode& root, const ImageOptions& options,
+                        const IsoSessionLayout::Earlier& earlier, const std::filesystem::path& out,
+                        const Progress& progress, ImageError& error) {
+  error = {};
+  return BridgeWriter(root, options, false, earlier, progress, error).write(out);
 }
 
 }  // namespace keln::tk::image

@@ -27,14 +27,16 @@ bool layoutError(ImageError& error, std::string text) {
   return false;
 }
 
-bool prepare(const ImageNode& root, const ImageOptions& options, uint32_t frontFirst,
-             UdfFormat& format, UdfTree& tree, VolumePlacement& placement, uint32_t& metadataEnd,
-             ImageError& error) {
+bool prepare(const ImageNode& root, const ImageOptions& options, uint32_t origin,
+             uint32_t frontFirst, UdfFormat& format, UdfTree& tree, VolumePlacement& placement,
+             uint32_t& metadataEnd, ImageError& error) {
   return formatForOptions(options, format, error) && tree.build(root, error) &&
-         placeVolume(frontFirst, tree.metadataBlocks(), placement, metadataEnd, error);
+         placeVolume(origin, frontFirst, tree.metadataBlocks(), placement, metadataEnd, error);
 }
 
 // Takes each file's extents from the request, in blocks of the partition.
+// Data lies behind the UDF structures, or in front of the volume's origin
+// (an earlier session's) within the partition.
 bool takeFileData(UdfTree& tree, const UdfBridgeRequest& request, uint32_t partitionStart,
                   uint32_t metadataEnd, ImageError& error) {
   for (const auto& owned : tree.entries()) {
@@ -62,8 +64,10 @@ bool takeFileData(UdfTree& tree, const UdfBridgeRequest& request, uint32_t parti
       const bool last = i + 1 == extents.size();
       if (!last && extent.length % kSectorSize != 0)
         return layoutError(error, "\"" + path + "\": a piece of the file ends inside a sector");
-      if (extent.sector < metadataEnd ||
-          extent.sector + blocksFor(extent.length) > request.tailSector)
+      const uint64_t end = extent.sector + blocksFor(extent.length);
+      const bool behind = extent.sector >= metadataEnd && end <= request.tailSector;
+      const bool earlier = extent.sector >= partitionStart && end <= request.origin;
+      if (!behind && !earlier)
         return layoutError(error, "\"" + path + "\": the file's data lies outside the partition");
       if (!runs.empty() && runs.back().sector + runs.back().length / kSectorSize == extent.sector)
         runs.back().length += extent.length;
@@ -133,14 +137,14 @@ bool udfRecognitionSector(const uint8_t* head, size_t size, uint32_t& sector, Im
   return layoutError(error, "The ISO 9660 head holds no volume descriptor set terminator");
 }
 
-bool udfBridgeFrontEnd(const ImageNode& root, const ImageOptions& options, uint32_t frontFirst,
-                       uint32_t& frontEnd, ImageError& error) {
+bool udfBridgeFrontEnd(const ImageNode& root, const ImageOptions& options, uint32_t origin,
+                       uint32_t frontFirst, uint32_t& frontEnd, ImageError& error) {
   error = {};
   UdfFormat format;
   UdfTree tree;
   VolumePlacement placement;
   uint32_t metadataEnd = 0;
-  if (!prepare(root, options, frontFirst, format, tree, placement, metadataEnd, error))
+  if (!prepare(root, options, origin, frontFirst, format, tree, placement, metadataEnd, error))
     return false;
   frontEnd = alignToDvdBlock(metadataEnd);
   return true;
@@ -153,7 +157,8 @@ bool udfBridge(const ImageNode& root, const ImageOptions& options, const UdfBrid
   UdfTree tree;
   VolumePlacement placement;
   uint32_t metadataEnd = 0;
-  if (!prepare(root, options, request.front.first, format, tree, placement, metadataEnd, error))
+  if (!prepare(root, options, request.origin, request.front.first, format, tree, placement,
+               metadataEnd, error))
     return false;
   const uint64_t frontEnd = uint64_t{request.front.first} + request.front.count;
   if (metadataEnd > frontEnd)
@@ -165,6 +170,14 @@ bool udfBridge(const ImageNode& root, const ImageOptions& options, const UdfBrid
     return layoutError(error, "The closing UDF anchor would lie inside the UDF structures");
   if (request.tailSector == UINT32_MAX)
     return layoutError(error, "The image is larger than a UDF volume can hold");
+  if (request.earliestData > request.origin)
+    return layoutError(error, "The data of the earlier session lies behind the new one's start");
+  // The partition reaches back to the earlier session's data; the file set
+  // and the entries stay where they were placed, further into it.
+  if (request.earliestData < request.origin) {
+    tree.shift(placement.partitionStart - request.earliestData);
+    placement.partitionStart = request.earliestData;
+  }
   placement.recognition = request.recognitionSector;
   placement.partitionLength = request.tailSector - placement.partitionStart;
   placement.closingAnchor = request.tailSector;

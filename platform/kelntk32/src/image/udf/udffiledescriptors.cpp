@@ -74,7 +74,7 @@ uint32_t udfPermissions(uint32_t mode) {
 }
 
 void writeFileSet(uint8_t* blocks, const UdfFormat& format, const ImageOptions& options,
-                  int64_t recordingTime, const UdfEntry& root) {
+                  int64_t recordingTime, const UdfEntry& root, uint32_t block) {
   uint8_t* fsd = blocks;
   putTimestamp(fsd + 16, recordingTime);
   put16(fsd + 28, 3);  // interchange level
@@ -89,10 +89,10 @@ void writeFileSet(uint8_t* blocks, const UdfFormat& format, const ImageOptions& 
   putDstring(fsd + 368, 32, options.abstractFile);
   putEntryAddress(fsd + 400, format, root.entryBlock, root.uniqueId);
   putDomainId(fsd + 416, format.revision);
-  finishTag(fsd, kTagFileSet, format.tagVersion, 0, 512);
+  finishTag(fsd, kTagFileSet, format.tagVersion, block, 512);
 
   uint8_t* terminator = blocks + kSectorSize;
-  finishTag(terminator, kTagTerminating, format.tagVersion, 1, 512);
+  finishTag(terminator, kTagTerminating, format.tagVersion, block + 1, 512);
 }
 
 void writeFileEntry(uint8_t* block, const UdfFormat& format, const UdfEntry& entry,

@@ -12,10 +12,11 @@
 
 namespace keln::tk::image::udf {
 
-// The file set descriptor at partition block 0 and its terminating
-// descriptor at block 1, into `blocks` (two blocks, zeroed by the caller).
+// The file set descriptor at partition block `block` and its terminating
+// descriptor in the block after it, into `blocks` (two blocks, zeroed by the
+// caller).
 void writeFileSet(uint8_t* blocks, const UdfFormat& format, const ImageOptions& options,
-                  int64_t recordingTime, const UdfEntry& root);
+                  int64_t recordingTime, const UdfEntry& root, uint32_t block);
 
 // The file entry of `entry` into `block` (one block, zeroed by the caller),
 // with one short allocation descriptor for each of its extents. The caller

@@ -65,6 +65,9 @@ using UdfSectorSink = std::function<bool(uint32_t sector, const uint8_t* bytes, 
 // place (normally an ISO 9660 session written at a start block), and the
 // sectors it leaves to UDF.
 struct UdfBridgeRequest {
+  // The volume's first sector: 0, or the first sector of a later session,
+  // whose anchor then lies at origin + 256.
+  uint32_t origin = 0;
   // Three free sectors for the recognition sequence: the sectors right after
   // the ISO 9660 volume descriptor set terminator.
   uint32_t recognitionSector = 0;
@@ -75,8 +78,13 @@ struct UdfBridgeRequest {
   // goes there, so the image grows by that one sector.
   uint32_t tailSector = 0;
   // Where each file's data lies, in order: every extent but the last a
-  // whole number of sectors. Files of size 0 need none.
+  // whole number of sectors. Files of size 0 need none. Data in front of the
+  // origin (files an earlier session wrote, which a later one keeps) must
+  // lie at or after `earliestData`.
   std::unordered_map<const ImageNode*, std::vector<DataExtent>> fileData;
+  // The first sector of data in front of the origin; the partition begins
+  // there. Equal to the origin when there is none.
+  uint32_t earliestData = 0;
   // Refuse a layout whose DVD-Video and DVD-Audio files are not contiguous
   // and in dvdFileOrder (video tracks).
   bool dvdVideo = false;
@@ -91,17 +99,20 @@ struct UdfBridgeRequest {
 [[nodiscard]] bool udfRecognitionSector(const uint8_t* head, size_t size, uint32_t& sector,
                                         ImageError& error);
 
-// The first sector after the UDF structures when the front begins at
-// `frontFirst`: the earliest start block (a multiple of 16) for the ISO
-// session behind them. The UDF structures' size depends on the tree alone.
-// Errors as for udfBridge.
+// The first sector after the UDF structures of a volume beginning at
+// `origin` when the front begins at `frontFirst`: the earliest start block
+// (a multiple of 16) for the ISO session behind them. The UDF structures'
+// size depends on the tree alone. Errors as for udfBridge.
 [[nodiscard]] bool udfBridgeFrontEnd(const ImageNode& root, const ImageOptions& options,
-                                     uint32_t frontFirst, uint32_t& frontEnd, ImageError& error);
+                                     uint32_t origin, uint32_t frontFirst, uint32_t& frontEnd,
+                                     ImageError& error);
 
 // Produces every UDF structure of the bridge through `sink`, pointing at the
 // file data where `request` says it lies, and sets `imageSectors` to the
-// image's size with the closing anchor. The partition runs from just after
-// the structures in front to the closing anchor, so it holds all file data.
+// image's size with the closing anchor (counted from sector 0). The
+// partition runs from just after the structures in front (or from the
+// earliest data of an earlier session) to the closing anchor, so it holds all
+// file data.
 // Errors: TK_ERR_UDF_REVISION, TK_ERR_UDF_NAME, TK_ERR_UDF_LAYOUT (front too
 // small, a file without its data, extents outside the partition or
 // overlapping the structures, extent lengths that do not add up to the

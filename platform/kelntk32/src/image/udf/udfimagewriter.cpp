@@ -96,7 +96,7 @@ bool writeUdfImage(const ImageNode& root, const ImageOptions& options,
   VolumePlacement placement;
   uint32_t metadataEnd = 0;
   placement.recognition = kRecognitionSector;
-  if (!placeVolume(kRecognitionSector + kRecognitionSectors, tree.metadataBlocks(), placement,
+  if (!placeVolume(0, kRecognitionSector + kRecognitionSectors, tree.metadataBlocks(), placement,
                    metadataEnd, error))
     return false;
   std::vector<UdfEntry*> order;

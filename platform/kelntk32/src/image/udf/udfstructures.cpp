@@ -58,17 +58,21 @@ int64_t recordingTimeFor(const ImageOptions& options) {
                                    : static_cast<int64_t>(std::time(nullptr));
 }
 
-bool placeVolume(uint32_t first, uint32_t metadataBlocks, VolumePlacement& placement,
-                 uint32_t& metadataEnd, ImageError& error) {
-  if (first > kAnchorSector)
-    return layoutError(error, "The free sectors for UDF begin after sector 256");
-  uint32_t at = alignUp(first, kSequenceSectors);
-  if (at + kSequencesSectors > kAnchorSector)
-    at = kAnchorSector + 1;
+bool placeVolume(uint32_t origin, uint32_t first, uint32_t metadataBlocks,
+                 VolumePlacement& placement, uint32_t& metadataEnd, ImageError& error) {
+  const uint32_t anchor = origin + kAnchorSector;
+  if (first < origin || first > anchor)
+    return layoutError(error,
+                       "The free sectors for UDF begin after sector " + std::to_string(anchor));
+  uint32_t at = origin + alignUp(first - origin, kSequenceSectors);
+  if (at + kSequencesSectors > anchor)
+    at = anchor + 1;
+  placement.anchor = anchor;
   placement.mainSequence = at;
   placement.reserveSequence = at + kSequenceSectors;
   placement.integrity = at + 2 * kSequenceSectors;
-  placement.partitionStart = at > kAnchorSector ? at + kSequencesSectors : kAnchorSector + 1;
+  placement.partitionStart = at > anchor ? at + kSequencesSectors : anchor + 1;
+  placement.fileSet = 0;
   metadataEnd = placement.partitionStart + metadataBlocks;
   return true;
 }
@@ -76,7 +80,7 @@ bool placeVolume(uint32_t first, uint32_t metadataBlocks, VolumePlacement& place
 bool recognitionClear(uint32_t recognition, const VolumePlacement& placement,
                       uint32_t metadataEnd) {
   return !overlaps(recognition, kRecognitionSectors, placement.mainSequence, kSequencesSectors) &&
-         !overlaps(recognition, kRecognitionSectors, kAnchorSector, 1) &&
+         !overlaps(recognition, kRecognitionSectors, placement.anchor, 1) &&
          !overlaps(recognition, kRecognitionSectors, placement.partitionStart,
                    metadataEnd - placement.partitionStart);
 }
@@ -87,13 +91,15 @@ bool writeUdfStructures(const UdfFormat& format, const ImageOptions& options, in
   if (!tree.checkExtentsFit(format.entryHeaderSize(), error))
     return false;
   VolumeContents contents{tree.fileCount(), tree.directoryCount(), tree.nextUniqueId()};
-  if (!writeVolumeStructures(format, options, recordingTime, placement, contents, sink))
+  VolumePlacement placed = placement;
+  placed.fileSet = tree.fileSetBlock();
+  if (!writeVolumeStructures(format, options, recordingTime, placed, contents, sink))
     return false;
 
   const uint32_t base = placement.partitionStart;
   std::vector<uint8_t> block(2 * kSectorSize, 0);
-  writeFileSet(block.data(), format, options, recordingTime, tree.root());
-  if (!sink(base, block.data(), 2))
+  writeFileSet(block.data(), format, options, recordingTime, tree.root(), tree.fileSetBlock());
+  if (!sink(base + tree.fileSetBlock(), block.data(), 2))
     return false;
   for (const auto& entry : tree.entries()) {
     std::fill(block.begin(), block.end(), 0);

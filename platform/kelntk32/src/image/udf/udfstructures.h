@@ -11,14 +11,16 @@
 
 namespace keln::tk::image::udf {
 
-// Places the volume structures and the partition's metadata in free sectors
-// from `first`: the descriptor sequences in 16-sector blocks before the
-// anchor at 256 when they fit there, after it otherwise, and the partition
-// from the sector after them (257 when they fit in front), its metadata
-// ending before `metadataEnd`. False with TK_ERR_UDF_LAYOUT when `first` is
-// past the anchor's sector.
-[[nodiscard]] bool placeVolume(uint32_t first, uint32_t metadataBlocks, VolumePlacement& placement,
-                               uint32_t& metadataEnd, ImageError& error);
+// Places the volume structures of a volume that begins at sector `origin`
+// (0, or a later session's first sector) and the partition's metadata in
+// free sectors from `first`: the descriptor sequences in 16-sector blocks
+// before the anchor at origin + 256 when they fit there, after it otherwise,
+// and the partition from the sector after them (origin + 257 when they fit
+// in front), its metadata ending before `metadataEnd`. False with
+// TK_ERR_UDF_LAYOUT when `first` is past the anchor's sector.
+[[nodiscard]] bool placeVolume(uint32_t origin, uint32_t first, uint32_t metadataBlocks,
+                               VolumePlacement& placement, uint32_t& metadataEnd,
+                               ImageError& error);
 
 // Whether the recognition sequence at `recognition` stays clear of the
 // sectors that `placement` uses in front of `metadataEnd`.

@@ -187,6 +187,7 @@ bool UdfTree::add(const ImageNode& node, UdfEntry* parent, const std::string& pa
 
 void UdfTree::place() {
   // Block 0: the file set descriptor, block 1 its terminator.
+  fileSetBlock_ = 0;
   uint32_t next = 2;
   for (const auto& entry : entries_) {
     entry->entryBlock = next++;
@@ -197,6 +198,17 @@ void UdfTree::place() {
     next += blocksFor(entry->length);
   }
   metadataBlocks_ = next;
+}
+
+void UdfTree::shift(uint32_t blocks) {
+  fileSetBlock_ += blocks;
+  for (const auto& entry : entries_) {
+    entry->entryBlock += blocks;
+    if (entry->node->kind == NodeKind::File)
+      continue;
+    for (Extent& extent : entry->extents)
+      extent.block += blocks;
+  }
 }
 
 bool UdfTree::checkExtentsFit(size_t headerSize, ImageError& error) const {

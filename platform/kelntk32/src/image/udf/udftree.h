@@ -56,8 +56,15 @@ class UdfTree {
   const UdfEntry& root() const { return *entries_.front(); }
   UdfEntry* find(const ImageNode* node) const;
 
-  // Blocks from the start of the partition up to the first block of file data.
+  // Blocks from the file set descriptor up to the first block of file data.
   uint32_t metadataBlocks() const { return metadataBlocks_; }
+  // The partition block of the file set descriptor; the file entries,
+  // directories and link paths follow it.
+  uint32_t fileSetBlock() const { return fileSetBlock_; }
+  // Moves the file set and everything after it `blocks` further into the
+  // partition: for a partition that begins before them, at the data of an
+  // earlier session. Done before any file data is placed.
+  void shift(uint32_t blocks);
   uint64_t nextUniqueId() const { return nextUniqueId_; }
   uint32_t fileCount() const { return files_; }
   uint32_t directoryCount() const { return directories_; }
@@ -77,6 +84,7 @@ class UdfTree {
   std::vector<std::unique_ptr<UdfEntry>> entries_;
   std::unordered_map<const ImageNode*, UdfEntry*> byNode_;
   uint32_t metadataBlocks_ = 0;
+  uint32_t fileSetBlock_ = 0;
   uint64_t nextUniqueId_ = 16;
   uint32_t files_ = 0;
   uint32_t directories_ = 0;

@@ -107,7 +107,7 @@ class SequenceWriter {
     put32(d + 212, kSectorSize);
     putDomainId(d + 216, format_.revision);
     put32(d + 248, 2 * kSectorSize);  // the file set descriptor and its terminator
-    put32(d + 252, 0);
+    put32(d + 252, placement_.fileSet);
     put32(d + 264, 6);  // one type 1 partition map
     put32(d + 268, 1);
     putImplementationId(d + 272);
@@ -172,7 +172,7 @@ bool writeVolumeStructures(const UdfFormat& format, const ImageOptions& options,
       !sink(placement.integrity + 1, terminator.data(), 1))
     return false;
 
-  for (uint32_t at : {kAnchorSector, placement.closingAnchor}) {
+  for (uint32_t at : {placement.anchor, placement.closingAnchor}) {
     Sector anchor = blank();
     putExtent(anchor.data() + 16, kSequenceSectors * kSectorSize, placement.mainSequence);
     putExtent(anchor.data() + 24, kSequenceSectors * kSectorSize, placement.reserveSequence);

@@ -28,8 +28,12 @@ struct VolumePlacement {
   uint32_t mainSequence = 32;
   uint32_t reserveSequence = 48;
   uint32_t integrity = 64;
+  // The first anchor: sector 256 of the volume, which is the medium's for a
+  // volume at its start and the session's for one in a later session.
+  uint32_t anchor = kAnchorSector;
   uint32_t partitionStart = kAnchorSector + 1;
   uint32_t partitionLength = 0;
+  uint32_t fileSet = 0;        // the partition block of the file set descriptor
   uint32_t closingAnchor = 0;  // the last sector of the volume
 };
 

@@ -6,8 +6,10 @@
 #include <kelntk32/errors.h>
 #include <sys/stat.h>
 #include <testsupport/hermetic.h>
+#include <testsupport/runtool.h>
 
 #include <fstream>
+#include <set>
 
 #include "bridge/bridgeimage.h"
 #include "bridgetestsupport.h"
@@ -57,20 +59,32 @@ bool readVolume(const fs::path& image, keln::udftest::ReadVolume& volume, std::s
                                 problem);
 }
 
+// What our own readers find of an image: its UDF volume and where its ISO
+// 9660 files' data lies.
+struct ReadBack {
+  keln::udftest::ReadVolume udf;
+  std::vector<IsoFileExtents> iso;
+};
+
+::testing::AssertionResult readBack(const fs::path& image, ReadBack& out) {
+  std::string problem;
+  if (!readVolume(image, out.udf, problem) ||
+      !readIsoExtents(image, IsoReadOptions{}, out.iso, problem))
+    return ::testing::AssertionFailure() << problem;
+  return ::testing::AssertionSuccess();
+}
+
 // Each UDF file of `tree` points at the sectors its ISO 9660 record names.
 void expectOneCopyOfTheData(const fs::path& image, const std::string& isoPath,
                             const std::string& udfPath) {
-  keln::udftest::ReadVolume volume;
-  std::string problem;
-  ASSERT_TRUE(readVolume(image, volume, problem)) << problem;
-  std::vector<IsoFileExtents> files;
-  ASSERT_TRUE(readIsoExtents(image, IsoReadOptions{}, files, problem)) << problem;
-  const keln::udftest::ReadEntry* entry = udfEntry(volume, udfPath);
+  ReadBack read;
+  ASSERT_TRUE(readBack(image, read));
+  const keln::udftest::ReadEntry* entry = udfEntry(read.udf, udfPath);
   ASSERT_NE(entry, nullptr) << udfPath;
   ASSERT_FALSE(entry->extents.empty()) << udfPath;
-  auto iso = std::find_if(files.begin(), files.end(),
+  auto iso = std::find_if(read.iso.begin(), read.iso.end(),
                           [&](const IsoFileExtents& f) { return f.path == isoPath; });
-  ASSERT_NE(iso, files.end()) << isoPath;
+  ASSERT_NE(iso, read.iso.end()) << isoPath;
   ASSERT_FALSE(iso->extents.empty());
   EXPECT_EQ(entry->extents.front().sector, iso->extents.front().sector) << udfPath;
 }
@@ -136,6 +150,62 @@ TEST(BridgeImage, FilesHiddenFromOneSideStayOnTheOther) {
   }
 }
 
+// Hard links, a symbolic link the tree followed and one host file added
+// twice are one piece of data: ISO 9660 and UDF both name it twice, and the
+// bridge points every name of both file systems at the one extent.
+TEST(BridgeImage, NamesThatShareTheirDataAreOneExtentNamedInBothFileSystems) {
+  using Reach = BridgeTree::Reach;
+  constexpr Shown kEverywhere{};
+  struct Case {
+    const char* label;
+    Reach reach;
+    Shown first;
+    Shown second;
+  };
+  const Case cases[] = {
+      {"a hard link in another folder", Reach::HardLink, kEverywhere, kEverywhere},
+      {"a symbolic link that was followed", Reach::SymbolicLink, kEverywhere, kEverywhere},
+      {"one host file added twice", Reach::SamePath, kEverywhere, kEverywhere},
+      {"one name in ISO 9660 only, the other in UDF only", Reach::HardLink, kIsoOnly, kUdfOnly},
+      {"both names in UDF only", Reach::HardLink, kUdfOnly, kUdfOnly},
+      {"both names in ISO 9660 only", Reach::HardLink, kIsoOnly, kIsoOnly},
+  };
+  for (const Case& c : cases) {
+    for (bool rockRidge : {true, false}) {
+      SCOPED_TRACE(std::string(c.label) + (rockRidge ? ", Rock Ridge" : ", no Rock Ridge"));
+      BridgeTree tree(keln::test::freshFolder("shared"));
+      ImageNode& root = tree.root();
+      // Files of one size around the shared one: data given to the wrong
+      // name shows.
+      tree.file(root, "before.bin", patternBytes(70, 5000));
+      const ImageNode& data = tree.file(root, "data.bin", patternBytes(71, 5000), c.first);
+      ImageNode& sub = tree.folder(root, "Sub");
+      tree.sameData(sub, "again.bin", data, c.reach, c.second);
+      tree.file(sub, "after.bin", patternBytes(72, 5000));
+      const ImageOptions options = bridgeOptions(0x102, rockRidge, true);
+      const fs::path image = tree.work() / "shared.img";
+      ImageError error;
+      ASSERT_TRUE(writeBridgeImage(root, options, false, image, {}, error)) << error.text;
+      expectBothSidesRead(image, tree, options);
+
+      // One extent, whichever file system names it.
+      ReadBack read;
+      ASSERT_TRUE(readBack(image, read));
+      std::set<uint32_t> sectors;
+      for (const char* path : {"data.bin", "Sub/again.bin"}) {
+        if (const keln::udftest::ReadEntry* entry = udfEntry(read.udf, path))
+          sectors.insert(entry->extents.at(0).sector);
+      }
+      // Rock Ridge names, or Joliet's where the image has no Rock Ridge.
+      for (const IsoFileExtents& file : read.iso) {
+        if (file.path == "/data.bin" || file.path == "/Sub/again.bin")
+          sectors.insert(file.extents.at(0).sector);
+      }
+      EXPECT_EQ(sectors.size(), 1u) << "the shared data lies in more than one place";
+    }
+  }
+}
+
 TEST(BridgeImage, TheDvdFilesLieOneAfterTheOtherInPlayerOrder) {
   for (bool rockRidge : {true, false}) {
     SCOPED_TRACE(rockRidge ? "Rock Ridge" : "no Rock Ridge");
@@ -158,11 +228,10 @@ TEST(BridgeImage, TheDvdFilesLieOneAfterTheOtherInPlayerOrder) {
     ASSERT_TRUE(writeBridgeImage(root, options, true, image, {}, error)) << error.text;
     expectBothSidesRead(image, tree, options);
 
-    keln::udftest::ReadVolume volume;
-    std::string problem;
-    ASSERT_TRUE(readVolume(image, volume, problem)) << problem;
-    std::vector<IsoFileExtents> isoFiles;
-    ASSERT_TRUE(readIsoExtents(image, IsoReadOptions{}, isoFiles, problem)) << problem;
+    ReadBack read;
+    ASSERT_TRUE(readBack(image, read));
+    const keln::udftest::ReadVolume& volume = read.udf;
+    const std::vector<IsoFileExtents>& isoFiles = read.iso;
     const char* order[] = {"VIDEO_TS.IFO", "VIDEO_TS.VOB", "VIDEO_TS.BUP", "VTS_01_0.IFO",
                            "VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_0.BUP"};
     uint32_t next = 0;
@@ -281,6 +350,109 @@ TEST(BridgeImage, AFileOf4GiBAndMoreKeepsItsPiecesAndTheImageStaysSparse) {
     offset += extent.length;
   }
   EXPECT_EQ(offset, keln::udftest::BigFile::kSize);
+}
+
+// A later session of the bridge: both file systems begin at the session's
+// first sector, the new files lie in the session and the earlier ones stay
+// where the first session put them, each file system pointing there.
+TEST(BridgeImage, ALaterSessionKeepsBothFileSystemsAndTheEarlierFilesWhereTheyLie) {
+  for (bool rockRidge : {true, false}) {
+    SCOPED_TRACE(rockRidge ? "Rock Ridge" : "no Rock Ridge");
+    const fs::path work = keln::test::freshFolder("later");
+    BridgeTree first(work / "first");
+    fs::create_directories(first.work());
+    first.file(first.root(), "a.txt", patternBytes(80, 3000));
+    first.file(first.folder(first.root(), "Old"), "b.bin", patternBytes(81, 9000));
+    const ImageOptions options = bridgeOptions(0x102, rockRidge, true);
+    const fs::path firstImage = work / "first.img";
+    ImageError error;
+    ASSERT_TRUE(writeBridgeImage(first.root(), options, false, firstImage, {}, error))
+        << error.text;
+    const auto firstSectors = static_cast<uint32_t>(fs::file_size(firstImage) / 2048);
+
+    // The earlier session as a medium reads it, its files left on it.
+    const keln::udftest::SectorReader medium = keln::udftest::readerForFile(firstImage);
+    IsoSectorReader read = [&medium](uint32_t sector, uint8_t* into, std::string& why) {
+      return medium(sector, into) || (why = "past the first session", false);
+    };
+    IsoReadOptions earlierRead;
+    std::string problem;
+    std::unique_ptr<ImageNode> tree = importSessionTree(read, earlierRead, "the disc", problem);
+    ASSERT_TRUE(tree) << problem;
+    BridgeTree added(work / "added");
+    fs::create_directories(added.work());
+    const std::string cBytes = patternBytes(82, 5000);
+    const ImageNode& c = added.file(added.root(), "c.txt", cBytes);
+    added.sameData(added.root(), "c-again.txt", c, BridgeTree::Reach::HardLink);
+    for (auto& child : added.root().children)
+      tree->children.push_back(std::move(child));
+
+    const uint32_t start = (firstSectors + 15) / 16 * 16 + 16;
+    ImageOptions later = options;
+    later.startSector = start;
+    const fs::path session = work / "session.img";
+    ASSERT_TRUE(
+        writeBridgeSession(*tree, later, {0, read, {{0, firstSectors}}}, session, {}, error))
+        << error.text;
+    // The medium: the first session, a gap, the new one.
+    const fs::path disc = work / "disc.img";
+    fs::copy_file(firstImage, disc);
+    fs::resize_file(disc, uint64_t{start} * 2048);
+    {
+      std::ofstream out(disc, std::ios::binary | std::ios::app);
+      out << keln::udftest::readHostFile(session);
+    }
+
+    const std::map<std::string, std::string> expected = {{"a.txt", patternBytes(80, 3000)},
+                                                         {"Old/b.bin", patternBytes(81, 9000)},
+                                                         {"c.txt", cBytes},
+                                                         {"c-again.txt", cBytes}};
+    // UDF from the session's anchor: every file, the earlier ones read from
+    // the first session's sectors.
+    keln::udftest::ReadVolume volume;
+    const keln::udftest::SectorReader discRead = keln::udftest::readerForFile(disc);
+    const auto discSectors = static_cast<uint32_t>(fs::file_size(disc) / 2048);
+    ASSERT_TRUE(keln::udftest::readUdf(discRead, discSectors, volume, problem, true, start))
+        << problem;
+    EXPECT_EQ(volume.closingAnchor, discSectors - 1);
+    for (const auto& [path, bytes] : expected) {
+      SCOPED_TRACE(path);
+      const keln::udftest::ReadEntry* entry = udfEntry(volume, path);
+      ASSERT_NE(entry, nullptr);
+      std::string data;
+      ASSERT_TRUE(keln::udftest::readData(discRead, *entry, data));
+      EXPECT_TRUE(data == bytes);
+      const bool earlier = path == "a.txt" || path == "Old/b.bin";
+      EXPECT_EQ(entry->extents.at(0).sector < firstSectors, earlier);
+    }
+    const std::string info =
+        keln::test::runTool({"udfinfo", "--startblock=" + std::to_string(start), disc.string()})
+            .out;
+    EXPECT_NE(info.find("numfiles=4"), std::string::npos) << info;
+    // ISO 9660 from the session's descriptors, as a reader of the last
+    // session finds them.
+    std::vector<IsoFileExtents> isoFiles;
+    IsoReadOptions latest;
+    latest.sessionStart = start;
+    ASSERT_TRUE(readIsoExtents(disc, latest, isoFiles, problem)) << problem;
+    std::map<std::string, uint32_t> isoSectors;
+    for (const IsoFileExtents& file : isoFiles)
+      isoSectors[file.path.substr(1)] = file.extents.at(0).sector;
+    for (const auto& [path, bytes] : expected) {
+      SCOPED_TRACE(path);
+      ASSERT_EQ(isoSectors.count(path), 1u);
+      EXPECT_EQ(isoSectors[path], udfEntry(volume, path)->extents.at(0).sector)
+          << "one copy of the data for both file systems";
+    }
+    std::string out;
+    // Joliet names carry their version.
+    ASSERT_EQ(keln::iso_test::runProgram({KELN_ISOINFO, rockRidge ? "-R" : "-J", "-x",
+                                          rockRidge ? "/Old/b.bin" : "/Old/b.bin;1", "-T",
+                                          std::to_string(start), "-i", disc.string()},
+                                         out),
+              0);
+    EXPECT_TRUE(out == patternBytes(81, 9000));
+  }
 }
 
 TEST(BridgeImage, ARefusedOrFailedWriteLeavesTheTargetAsItWas) {

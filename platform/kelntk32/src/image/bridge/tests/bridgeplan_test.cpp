@@ -28,13 +28,15 @@ struct PlanTree {
   ImageNode* a = file(*root, "a", 3000);
   ImageNode* b = file(*root, "b", 5000);
 
-  PlanTree() { file(*root, "c", 10)->hiddenFromUdf = true; }
+  ImageNode* c = file(*root, "c", 10);
+
+  PlanTree() { c->hiddenFromUdf = true; }
 };
 
-// The session as libisofs writes it for the plan: a at 100, b at 102, the
-// file UDF does not show at 105, in a tree with Rock Ridge names.
+// The session as libisofs writes it for the plan: the file UDF does not
+// show at 99, a at 100, b at 102, in a tree with Rock Ridge names.
 std::vector<IsoFileExtents> sessionOf() {
-  return {{"/b", 5000, {{102, 5000}}}, {"/a", 3000, {{100, 3000}}}, {"/c", 10, {{105, 10}}}};
+  return {{"/b", 5000, {{102, 5000}}}, {"/a", 3000, {{100, 3000}}}, {"/c", 10, {{99, 10}}}};
 }
 
 }  // namespace
@@ -46,9 +48,10 @@ TEST(BridgePlan, TheSessionReadBackGivesEachFileItsOwnData) {
   const BridgePlan plan = planBridge(*tree.root, options);
   ASSERT_EQ(plan.sessionData.size(), 2u);
   EXPECT_GT(plan.sortWeights.at(tree.a), plan.sortWeights.at(tree.b));
+  EXPECT_GT(plan.sortWeights.at(tree.c), plan.sortWeights.at(tree.a)) << "ISO 9660's own first";
   std::unordered_map<const ImageNode*, std::vector<DataExtent>> data;
   ImageError error;
-  ASSERT_TRUE(takeSessionData(plan, sessionOf(), true, {}, data, error)) << error.text;
+  ASSERT_TRUE(takeSessionData(plan, 0, sessionOf(), true, {}, data, error)) << error.text;
   EXPECT_EQ(data.at(tree.a).at(0).sector, 100u);
   EXPECT_EQ(data.at(tree.b).at(0).sector, 102u);
   EXPECT_EQ(data.size(), 2u);
@@ -80,7 +83,7 @@ TEST(BridgePlan, TheSessionReadBackGivesEachFileItsOwnData) {
     std::vector<IsoFileExtents> session = sessionOf();
     c.spoil(session);
     data.clear();
-    EXPECT_FALSE(takeSessionData(plan, session, c.named, {}, data, error));
+    EXPECT_FALSE(takeSessionData(plan, 0, session, c.named, {}, data, error));
     EXPECT_EQ(error.code, TK_ERR_UDF_LAYOUT);
   }
 }
@@ -95,6 +98,6 @@ TEST(BridgePlan, AFileInBothIsoTreesIsOneFileAndJolietNamesAreNotCompared) {
     f.path += " (Joliet)";
   std::unordered_map<const ImageNode*, std::vector<DataExtent>> data;
   ImageError error;
-  EXPECT_TRUE(takeSessionData(plan, sessionOf(), true, joliet, data, error)) << error.text;
-  EXPECT_TRUE(takeSessionData(plan, {}, true, joliet, data, error)) << error.text;
+  EXPECT_TRUE(takeSessionData(plan, 0, sessionOf(), true, joliet, data, error)) << error.text;
+  EXPECT_TRUE(takeSessionData(plan, 0, {}, true, joliet, data, error)) << error.text;
 }

@@ -44,7 +44,26 @@ ImageNode& BridgeTree::file(ImageNode& parent, const std::string& name, const st
   // Host names of our own: the image name may be one a host cannot hold.
   const fs::path host = work_ / ("host" + std::to_string(++hostFiles_));
   keln::udftest::writeHostFile(host, bytes);
-  ImageNode* node = keln::udftest::add(parent, keln::udftest::fileNode(name, host));
+  return expect(parent, keln::udftest::fileNode(name, host), bytes, shown);
+}
+
+ImageNode& BridgeTree::sameData(ImageNode& parent, const std::string& name, const ImageNode& of,
+                                Reach reach, Shown shown) {
+  fs::path host = of.source;
+  if (reach != Reach::SamePath) {
+    host = work_ / ("host" + std::to_string(++hostFiles_));
+    if (reach == Reach::HardLink)
+      fs::create_hard_link(of.source, host);
+    else
+      fs::create_symlink(of.source, host);
+  }
+  return expect(parent, keln::udftest::fileNode(name, host), bytes_.at(&of), shown);
+}
+
+ImageNode& BridgeTree::expect(ImageNode& parent, std::unique_ptr<ImageNode> made,
+                              const std::string& bytes, Shown shown) {
+  const std::string name = made->name;
+  ImageNode* node = keln::udftest::add(parent, std::move(made));
   node->hiddenFromIso = !shown.iso;
   node->hiddenFromJoliet = !shown.joliet;
   node->hiddenFromUdf = !shown.udf;
@@ -56,6 +75,7 @@ ImageNode& BridgeTree::file(ImageNode& parent, const std::string& name, const st
   if (place.shown.joliet)
     joliet_["/" + place.path] = bytes;
   places_[node] = place;
+  bytes_[node] = bytes;
   return *node;
 }
 

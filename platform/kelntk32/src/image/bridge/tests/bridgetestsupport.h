@@ -40,6 +40,11 @@ class BridgeTree {
   ImageNode& folder(ImageNode& parent, const std::string& name, Shown shown = {});
   ImageNode& file(ImageNode& parent, const std::string& name, const std::string& bytes,
                   Shown shown = {});
+  // How a second name reaches the data of a file of the tree.
+  enum class Reach { HardLink, SymbolicLink, SamePath };
+  // A second name for the data of `of`, a file made by file().
+  ImageNode& sameData(ImageNode& parent, const std::string& name, const ImageNode& of, Reach reach,
+                      Shown shown = {});
 
   const keln::udftest::Expected& udf() const { return udf_; }
   // Paths from the root ('/'-separated, leading '/') to bytes.
@@ -52,10 +57,13 @@ class BridgeTree {
     Shown shown;
   };
   Place placeOf(const ImageNode& parent, const std::string& name, Shown own) const;
+  ImageNode& expect(ImageNode& parent, std::unique_ptr<ImageNode> node, const std::string& bytes,
+                    Shown shown);
 
   fs::path work_;
   std::unique_ptr<ImageNode> root_;
   std::unordered_map<const ImageNode*, Place> places_;
+  std::unordered_map<const ImageNode*, std::string> bytes_;
   keln::udftest::Expected udf_;
   std::map<std::string, std::string> iso_, joliet_;
   int hostFiles_ = 0;

@@ -115,7 +115,7 @@ TEST(UdfBridge, StructuresPointAtTheDataWhereItLies) {
     uint32_t frontEnd = 0;
     ImageError error;
     ASSERT_TRUE(
-        udfBridgeFrontEnd(*tree.root, optionsFor(c.revision), c.frontFirst, frontEnd, error))
+        udfBridgeFrontEnd(*tree.root, optionsFor(c.revision), 0, c.frontFirst, frontEnd, error))
         << error.text;
     EXPECT_EQ(frontEnd % 16, 0u);
     EXPECT_GT(frontEnd, 257u);
@@ -192,7 +192,7 @@ TEST(UdfBridge, LayoutsThatCannotHoldUdfAreRefused) {
     BridgeTree tree(keln::test::freshFolder("refused"));
     ImageError error;
     uint32_t frontEnd = 0;
-    ASSERT_TRUE(udfBridgeFrontEnd(*tree.root, optionsFor(0x102), 32, frontEnd, error));
+    ASSERT_TRUE(udfBridgeFrontEnd(*tree.root, optionsFor(0x102), 0, 32, frontEnd, error));
     BridgeImage image;
     UdfBridgeRequest request = layOut(tree, image, frontEnd);
     request.front = {32, frontEnd - 32};
@@ -208,12 +208,12 @@ TEST(UdfBridge, LayoutsThatCannotHoldUdfAreRefused) {
   BridgeTree tree(keln::test::freshFolder("refused"));
   uint32_t frontEnd = 0;
   ImageError error;
-  EXPECT_FALSE(udfBridgeFrontEnd(*tree.root, optionsFor(0x260), 32, frontEnd, error));
+  EXPECT_FALSE(udfBridgeFrontEnd(*tree.root, optionsFor(0x260), 0, 32, frontEnd, error));
   EXPECT_EQ(error.code, TK_ERR_UDF_REVISION);
 
   // A sink that fails stops the bridge with its error, or a file error.
   BridgeImage image;
-  ASSERT_TRUE(udfBridgeFrontEnd(*tree.root, optionsFor(0x102), 32, frontEnd, error));
+  ASSERT_TRUE(udfBridgeFrontEnd(*tree.root, optionsFor(0x102), 0, 32, frontEnd, error));
   UdfBridgeRequest request = layOut(tree, image, frontEnd);
   request.front = {32, frontEnd - 32};
   uint32_t sectors = 0;
@@ -234,7 +234,7 @@ TEST(UdfBridge, VideoTracksNeedTheDvdFilesInPlayerOrder) {
   }
   ImageError error;
   uint32_t frontEnd = 0;
-  ASSERT_TRUE(udfBridgeFrontEnd(*root, optionsFor(0x102), 32, frontEnd, error));
+  ASSERT_TRUE(udfBridgeFrontEnd(*root, optionsFor(0x102), 0, 32, frontEnd, error));
   // Each file takes two sectors; `order` gives the sector pairs in turn.
   auto request = [&](std::vector<int> order) {
     UdfBridgeRequest r;
@@ -277,7 +277,7 @@ TEST(UdfBridge, AnIsoExtentOfMoreThanAGibibyteBecomesSeveralUdfExtents) {
   ImageNode* file = add(*root, std::move(big));
   ImageError error;
   uint32_t frontEnd = 0;
-  ASSERT_TRUE(udfBridgeFrontEnd(*root, optionsFor(0x201), 32, frontEnd, error));
+  ASSERT_TRUE(udfBridgeFrontEnd(*root, optionsFor(0x201), 0, 32, frontEnd, error));
   UdfBridgeRequest request;
   request.recognitionSector = 18;
   request.front = {32, frontEnd - 32};

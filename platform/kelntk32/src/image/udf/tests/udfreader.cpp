@@ -72,8 +72,13 @@ bool checkTag(const uint8_t* d, size_t available, uint16_t id, uint32_t location
 class Walker {
  public:
   Walker(const SectorReader& read, uint32_t sectors, ReadVolume& volume, std::string& problem,
-         bool checkTags)
-      : read_(read), sectors_(sectors), volume_(volume), problem_(problem), checkTags_(checkTags) {}
+         bool checkTags, uint32_t origin)
+      : read_(read),
+        sectors_(sectors),
+        volume_(volume),
+        problem_(problem),
+        checkTags_(checkTags),
+        origin_(origin) {}
 
   bool sector(uint32_t n, uint8_t* out) {
     if (n >= sectors_ || !read_(n, out))
@@ -88,7 +93,7 @@ class Walker {
 
   bool run() {
     uint8_t s[kSector];
-    for (uint32_t n = 16; n < 16 + 64 && n < sectors_; ++n) {
+    for (uint32_t n = origin_ + 16; n < origin_ + 16 + 64 && n < sectors_; ++n) {
       if (!sector(n, s))
         return false;
       std::string id(reinterpret_cast<const char*>(s + 1), 5);
@@ -97,13 +102,14 @@ class Walker {
         break;
       volume_.recognition.push_back(id);
     }
-    if (!sector(256, s) || !checkTag(s, kSector, kTagAnchor, 256, problem_, checkTags_))
+    if (!sector(origin_ + 256, s) ||
+        !checkTag(s, kSector, kTagAnchor, origin_ + 256, problem_, checkTags_))
       return false;
     volume_.tagVersion = get16(s + 2);
     volume_.mainSequence = get32(s + 20);
     volume_.reserveSequence = get32(s + 28);
     const uint32_t mainLength = get32(s + 16) / kSector;
-    if (sectors_ > 257) {
+    if (sectors_ > origin_ + 257) {
       uint8_t last[kSector];
       if (sector(sectors_ - 1, last) && get16(last) == kTagAnchor &&
           checkTag(last, kSector, kTagAnchor, sectors_ - 1, problem_, checkTags_))
@@ -307,6 +313,7 @@ class Walker {
   ReadVolume& volume_;
   std::string& problem_;
   bool checkTags_;
+  uint32_t origin_ = 0;  // the volume's first sector: a later session's
   uint32_t fsdBlock_ = 0;
   uint32_t integrity_ = 0;
   std::set<uint32_t> seen_;
@@ -346,10 +353,10 @@ SectorReader readerForBytes(const std::vector<uint8_t>& image) {
 }
 
 bool readUdf(const SectorReader& read, uint32_t sectors, ReadVolume& volume, std::string& problem,
-             bool checkTags) {
+             bool checkTags, uint32_t origin) {
   volume = {};
   problem.clear();
-  return Walker(read, sectors, volume, problem, checkTags).run();
+  return Walker(read, sectors, volume, problem, checkTags, origin).run();
 }
 
 bool readData(const SectorReader& read, const ReadEntry& entry, std::string& out) {

@@ -71,8 +71,10 @@ struct ReadVolume {
 // problem found (a bad tag, a reference outside the image, a loop...).
 // `checkTags` false skips checksums, CRCs and locations, so damaged fields
 // reach the code that walks them (the reader's own robustness tests).
+// `origin` is the volume's first sector: a later session's, whose
+// recognition sequence and anchor lie 16 and 256 sectors on.
 bool readUdf(const SectorReader& read, uint32_t sectors, ReadVolume& volume, std::string& problem,
-             bool checkTags = true);
+             bool checkTags = true, uint32_t origin = 0);
 
 // The bytes of a file entry's data, from its extents.
 bool readData(const SectorReader& read, const ReadEntry& entry, std::string& out);

@@ -50,21 +50,28 @@ void showAndWait(ui::Dialog& d) {
   ui::testing::RunEventLoopOnce();
 }
 
-class CopyImageDisplayTest : public MainFrameTest {};
+class CopyImageDisplayTest : public MainFrameTest {
+ protected:
+  // The program as a user starts it: its main window on the display, the
+  // log shown, no welcome dialog over it.
+  void StartShown(CKelnGuiApp& keln) {
+    shipSettings("[Generic]\nShowMaximized=FALSE\nShowLogWindow=TRUE\nShowWelcomeDlg=FALSE\n");
+    ASSERT_TRUE(keln.InitInstance());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(keln.MainFrame()->MainWindow()));
+    if (CWelcomeDlg* welcome = keln.WelcomeDialog()) {
+      welcome->ClickDlgButton(ui::IDCANCEL);
+      ui::testing::RunEventLoopOnce();
+    }
+  }
+};
 
 // The DVD writer is not offered for a Blu-ray image; the Blu-ray writer's
 // disc is asked for with a Cancel that stops without moving its tray; the
 // dialog comes back with the strategy and recorder chosen, on the same
 // image, and its Cancel lets the image's volume go.
 TEST_F(CopyImageDisplayTest, ABlurayImageGoesOnlyToTheBlurayWriterAndAStopKeepsTheChoices) {
-  shipSettings("[Generic]\nShowMaximized=FALSE\nShowLogWindow=TRUE\nShowWelcomeDlg=FALSE\n");
   CKelnGuiApp keln(services());
-  ASSERT_TRUE(keln.InitInstance());
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(keln.MainFrame()->MainWindow()));
-  if (CWelcomeDlg* welcome = keln.WelcomeDialog()) {
-    welcome->ClickDlgButton(ui::IDCANCEL);
-    ui::testing::RunEventLoopOnce();
-  }
+  ASSERT_NO_FATAL_FAILURE(StartShown(keln));
   // A 16 GB image, sparse: only its size says Blu-ray.
   const fs::path image = keln::test::freshFolder("images") / "film.iso";
   { std::ofstream(image) << ""; }
@@ -116,14 +123,8 @@ TEST_F(CopyImageDisplayTest, ABlurayImageGoesOnlyToTheBlurayWriterAndAStopKeepsT
 // text. It is refused in a box that names what writes the Bin/Cue image it
 // describes; no image dialog, no copy dialog, no volume follows.
 TEST_F(CopyImageDisplayTest, ACueSheetChosenAsTheImageIsRefusedBeforeAnythingOpens) {
-  shipSettings("[Generic]\nShowMaximized=FALSE\nShowLogWindow=TRUE\nShowWelcomeDlg=FALSE\n");
   CKelnGuiApp keln(services());
-  ASSERT_TRUE(keln.InitInstance());
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(keln.MainFrame()->MainWindow()));
-  if (CWelcomeDlg* welcome = keln.WelcomeDialog()) {
-    welcome->ClickDlgButton(ui::IDCANCEL);
-    ui::testing::RunEventLoopOnce();
-  }
+  ASSERT_NO_FATAL_FAILURE(StartShown(keln));
   const fs::path images = keln::test::freshFolder("xa.images");
   std::ofstream(images / "xa.cue") << "FILE \"track01.bin\" BINARY\n  TRACK 01 MODE2/2352\n"
                                       "    INDEX 01 00:00:00\n";

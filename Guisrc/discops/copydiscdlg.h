@@ -15,8 +15,9 @@
 //
 // A copy that fails or is cancelled ends with a message and a line in the
 // log. An image is offered only to recorders that write a disc large
-// enough for it; through one recorder, the disc loaded there is checked
-// before any other is asked for, and the image's temporary volume goes once
+// enough for it. Through one recorder or several, the disc loaded in each
+// is checked before any other is asked for, and the image's temporary
+// volume goes once
 // the copy is written (a copy that was not made leaves it for the command,
 // which offers the copy again with the same choices). A disc is read into a
 // folder of the copy's own in the temporary folder, which goes with all it
@@ -111,9 +112,13 @@ class CCopyDiscDlg : public app::CKelnDialog {
   bool CanWriteImage(CRecorder* recorder) const;
   void RestoreChoices();
   void RecordChoices(const std::vector<int>& ticked);
-  // The image copy's first disc: the loaded one when it will do, else one
-  // the user loads; false when the user stopped.
-  [[nodiscard]] bool CheckImageDisc(CRecorder* destination);
+  // The disc in `destination` takes what the copy writes (the track list
+  // read from the source disc, the image, the DDP set): the loaded one when
+  // it will do, else one the user loads; false when the user stopped.
+  [[nodiscard]] bool CheckCopyDisc(CRecorder* destination, const TKCDDescr_t* trackList);
+  // Tells the destination's drive which disc the copy needs, before its tray
+  // closes on the next one.
+  void TellWantedDisc(CRecorder* destination, const TKCDDescr_t* trackList);
 
   // ---- the copy (copydiscdlg_copy.cpp)
   [[nodiscard]] bool SpeedCheckPasses(CRecorder* destination);

@@ -3,6 +3,7 @@
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
 #include <kelnaw32/temporaryfolder.h>
+#include <kelntk32/engine.h>
 #include <kelnui/services.h>
 
 #include <cstdio>
@@ -70,6 +71,17 @@ void CCopyDiscDlg::OnOK() {
   if (mode_ == CopyDiscMode::Image && imageDisc_ &&
       ListView(IDC_COPY_DISC_DESTINATIONS).GetItemCount() == 0)
     refusal = NoRecorderForImage(*imageDisc_);
+  // A set that cannot be read fails on every disc: said in the engine's
+  // words while the folder can still be changed, before any disc is asked
+  // for.
+  if (!refusal && mode_ == CopyDiscMode::Ddp && host_.Api()) {
+    uint32_t flags = 0;
+    TKError_t err{};
+    if (!tk_getddpinfo(host_.Api()->mf_GetCommandMode(), &err, &flags, ddpFolder_.c_str(),
+                       ddpSecondFolder_.c_str()))
+      refusal =
+          CopyRefusal{engineTextOr(err, IDS_COPY_NOT_WRITTEN), app::UiText(IDS_COPY_DDP_CAPTION)};
+  }
   if (refusal) {
     ui::Services().messageBoxes->Show(
         window(), {refusal->text, refusal->caption, ui::MB_OK | ui::MB_ICONEXCLAMATION});
@@ -307,6 +319,11 @@ void CCopyDiscDlg::CopyToMultipleDevices(const std::vector<CRecorder*>& destinat
                                                    destinations, copies_);
       break;
   }
+  // Each recorder's disc is looked at before its copy, as through one
+  // recorder: a blank disc loaded takes it, another leaves only on the
+  // user's word.
+  copies->SetDiscCheck(
+      [this, trackList](CRecorder* recorder) { return CheckCopyDisc(recorder, trackList); });
   copies->DoModal();
 }
 
@@ -360,22 +377,16 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
     const int captionId = mode_ == CopyDiscMode::Disc    ? app::IDS_PROGRESS_COPY_DISC
                           : mode_ == CopyDiscMode::Image ? IDS_COPY_IMAGE_OPERATION
                                                          : IDS_COPY_DDP_OPERATION;
-    // Asks for another disc: the tray opens for it and closes on it, and
-    // Cancel stops with the tray left open. An image asks only after its
-    // first copy, when the disc in the drive is the copy just written.
+    // Asks for another disc after a copy: the tray opens on the copy just
+    // written, the drive is told which disc comes next, and the tray closes
+    // on it; Cancel stops with the tray left open. The disc loaded is
+    // checked as the first one is.
     auto loadWritableDisc = [&] {
       TKError_t trayErr{};
       // The tray is a help to the user, who loads the disc either way: a
       // tray that does not move, or a disc the drive cannot fetch, leaves
-      // the write to meet the disc that is there and report on it.
-      // A simulated recorder then loads a disc of the source's medium from
-      // its stack, as the user would choose one.
-      if (mode_ == CopyDiscMode::Disc)
-        (void)destination->mf_SetWantedDisc(
-            CKELNApi::mf_DiscInfoFlagsToPrjMediaType(disc_->mediaFlags), 0, &trayErr);
-      else if (mode_ == CopyDiscMode::Image && imageDisc_)
-        (void)destination->mf_SetWantedDisc(imageDisc_->medium,
-                                            static_cast<uint32_t>(imageDisc_->sectors), &trayErr);
+      // the check to meet the disc that is there.
+      TellWantedDisc(destination, trackList);
       (void)destination->mf_Eject(&trayErr);
       if (ui::Services().messageBoxes->Show(
               progress.Window().window(),
@@ -385,12 +396,12 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
         return false;
       }
       (void)destination->mf_Retract(&trayErr);
-      return mode_ != CopyDiscMode::Image || CheckImageDisc(destination);
+      return CheckCopyDisc(destination, trackList);
     };
-    // An image's first disc is the one loaded when it will do: a written
-    // disc leaves the drive only when the user says so.
-    bool loaded = mode_ == CopyDiscMode::Image && imageVolume_ ? CheckImageDisc(destination)
-                                                               : loadWritableDisc();
+    // The first disc is the one loaded when it will do (a blank disc the
+    // user put in is not ejected for another): a disc that will not leaves
+    // the drive only when the user says so.
+    bool loaded = CheckCopyDisc(destination, trackList);
     const uint16_t saved = destination->mf_GetNrOfCopies();
     // The engine writes one disc a write on a recorder (its count of copies
     // serves the jukebox), so each copy asked for is a write of its own on a

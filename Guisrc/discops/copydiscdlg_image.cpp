@@ -4,6 +4,7 @@
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
 #include <kelnaw32/kelnaw32.h>
+#include <kelntk32/engine.h>
 #include <kelnui/listctrl.h>
 
 #include <algorithm>
@@ -71,12 +72,57 @@ bool CCopyDiscDlg::CanWriteImage(CRecorder* recorder) const {
   return CanHoldImage(media, *imageDisc_);
 }
 
-bool CCopyDiscDlg::CheckImageDisc(CRecorder* destination) {
-  // Without the volume's record the write itself meets the disc and says
-  // what it found.
-  if (!imageVolume_)
+bool CCopyDiscDlg::CheckCopyDisc(CRecorder* destination, const TKCDDescr_t* trackList) {
+  CopySource source;
+  switch (mode_) {
+    case CopyDiscMode::Disc:
+      source.trackList = trackList;
+      break;
+    case CopyDiscMode::Image:
+      source.volume = imageVolume_.get();
+      break;
+    case CopyDiscMode::Ddp:
+      source.ddpFolder = ddpFolder_.c_str();
+      source.ddpSecondFolder = ddpSecondFolder_.c_str();
+      break;
+  }
+  // Without what is written (an image's volume missing from the list) the
+  // write itself meets the disc and says what it found.
+  if (!source.volume && !source.trackList && !source.ddpFolder)
     return true;
-  return host_.CheckDiscForImage(destination, *imageVolume_);
+  return host_.CheckDiscForCopy(destination, source);
+}
+
+void CCopyDiscDlg::TellWantedDisc(CRecorder* destination, const TKCDDescr_t* trackList) {
+  PrjMediaType_t medium = PRJ_MEDIA_NOT_SET;
+  uint32_t sectors = 0;
+  switch (mode_) {
+    case CopyDiscMode::Disc:
+      if (trackList)
+        medium = CKELNApi::mf_CDDescrFlagsToPrjMediaType(trackList->DescrFlags);
+      break;
+    case CopyDiscMode::Image:
+      if (imageDisc_) {
+        medium = imageDisc_->medium;
+        sectors = static_cast<uint32_t>(imageDisc_->sectors);
+      }
+      break;
+    case CopyDiscMode::Ddp: {
+      // The set says which disc it is for; a set that cannot be read is
+      // reported by the disc check after the tray closes.
+      uint32_t flags = 0;
+      TKError_t err{};
+      if (host_.Api() && tk_getddpinfo(host_.Api()->mf_GetCommandMode(), &err, &flags,
+                                       ddpFolder_.c_str(), ddpSecondFolder_.c_str()))
+        medium = CKELNApi::mf_CDDescrFlagsToPrjMediaType(flags);
+      break;
+    }
+  }
+  // The wish only helps: a drive that does not take it reads whatever disc
+  // the user loads, and the disc check looks at that.
+  TKError_t err{};
+  if (medium != PRJ_MEDIA_NOT_SET)
+    (void)destination->mf_SetWantedDisc(medium, sectors, &err);
 }
 
 void CCopyDiscDlg::RecordChoices(const std::vector<int>& ticked) {

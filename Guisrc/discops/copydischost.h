@@ -10,6 +10,7 @@ class CKELNApi;
 class CRecorder;
 class QWidget;
 struct _TKVDirVolumeInfo_t;
+struct TKCDDescr_t;
 
 namespace keln::win {
 class ProfileFile;
@@ -23,6 +24,16 @@ class DeviceJobListener;
 }  // namespace devices
 
 namespace discops {
+
+// What a copy writes on a destination's disc: an image's volume, a disc
+// read into a track list, or a DDP set (with its second layer's folder, or
+// empty). One of the three is given.
+struct CopySource {
+  const _TKVDirVolumeInfo_t* volume = nullptr;
+  const TKCDDescr_t* trackList = nullptr;
+  const char* ddpFolder = nullptr;
+  const char* ddpSecondFolder = nullptr;
+};
 
 class CopyDiscHost {
  public:
@@ -46,13 +57,13 @@ class CopyDiscHost {
   // to give back).
   [[nodiscard]] virtual bool CopyDiscDirect(int testFirst, CRecorder* source,
                                             CRecorder* destination, std::string& why) = 0;
-  // Checks the disc loaded in `recorder` before an image's volume is
-  // written to it and, while the disc will not do, says why and asks for
-  // another: the disc that is there leaves the drive only on the user's OK,
-  // and Cancel stops. A disc that is not blank is asked to be swapped, never
-  // written over nor after its sessions. True when a usable disc is loaded.
-  [[nodiscard]] virtual bool CheckDiscForImage(CRecorder* recorder,
-                                               const _TKVDirVolumeInfo_t& volume) = 0;
+  // Checks the disc loaded in `recorder` before `source` is written to it
+  // and, while the disc will not do, says why and asks for another: the
+  // drive is told which disc the write needs, the disc that is there leaves
+  // it only on the user's OK, and Cancel stops. A disc that is not blank is
+  // asked to be swapped, never written over nor after its sessions. True
+  // when a usable disc is loaded.
+  [[nodiscard]] virtual bool CheckDiscForCopy(CRecorder* recorder, const CopySource& source) = 0;
 };
 
 }  // namespace discops

@@ -2,6 +2,7 @@
 
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
+#include <kelnaw32/kelnaw32.h>
 #include <kelntk32/engine.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/messages.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include <app/common/apptexts.h>
@@ -96,6 +98,15 @@ CCopyMultiDiscDlg::CCopyMultiDiscDlg(devices::CDeviceManager& table, CKELNApi& a
                                      ui::Wnd* parent)
     : CCopyMultiDiscDlg(table, api, MULTICOPY_IMAGE, recorders, copies, parent) {
   volumePath_ = volumePath;
+  // The volume list and the write take a name: a path once went to the
+  // engine whole, and every copy failed.
+  const std::filesystem::path path(volumePath);
+  if (path.has_parent_path())
+    volumeFolder_ = path.parent_path().string();
+  volumeName_ = path.filename().string();
+  if (volumeName_.size() > 4 &&
+      st_stricmp(volumeName_.c_str() + volumeName_.size() - 4, ".vol") == 0)
+    volumeName_.resize(volumeName_.size() - 4);
 }
 
 CCopyMultiDiscDlg::CCopyMultiDiscDlg(devices::CDeviceManager& table, CKELNApi& api,
@@ -105,6 +116,12 @@ CCopyMultiDiscDlg::CCopyMultiDiscDlg(devices::CDeviceManager& table, CKELNApi& a
     : CCopyMultiDiscDlg(table, api, MULTICOPY_DDP, recorders, copies, parent) {
   ddpFolder_ = ddpFolder;
   secondFolder_ = secondFolder;
+  // The set says which disc it is for; one that cannot be read is reported
+  // by each recorder's disc check and write.
+  uint32_t flags = 0;
+  TKError_t err{};
+  if (tk_getddpinfo(api.mf_GetCommandMode(), &err, &flags, ddpFolder.c_str(), secondFolder.c_str()))
+    medium_ = CKELNApi::mf_CDDescrFlagsToPrjMediaType(flags);
 }
 
 CCopyMultiDiscDlg::~CCopyMultiDiscDlg() {
@@ -141,18 +158,25 @@ void CCopyMultiDiscDlg::OnTimer(int id) {
   model_.Begin();
 }
 
+bool CCopyMultiDiscDlg::UseVolumeFolder(TKError_t& err) {
+  return volumeFolder_.empty() || api_.mf_SetCurrentWorkingDirectory(volumeFolder_.c_str(), &err);
+}
+
 void CCopyMultiDiscDlg::HoldVolumeOpen() {
   // A write job that finds its volume closed reads it from its file and
   // locks the file for itself, so a second recorder's job would be refused.
   // Held open by the engine, the volume is shared by every job.
   const uint16_t mode = api_.mf_GetCommandMode();
   TKError_t err{};
+  // Each job then reports the folder it cannot reach.
+  if (!UseVolumeFolder(err))
+    return;
   int count = 0;
   std::vector<TKHandle> before(64);
   if (!tk_openvolumes(mode, &err, before.data(), static_cast<int>(before.size()), &count))
     count = 0;
   before.resize(static_cast<size_t>(count < 64 ? count : 64));
-  const TKHandle handle = tk_openvol(mode, &err, volumePath_.c_str(), 0);
+  const TKHandle handle = tk_openvol(mode, &err, volumeName_.c_str(), 0);
   if (handle && std::find(before.begin(), before.end(), handle) == before.end())
     openedVolume_ = handle;
   CurVolumeInfo_t info{};
@@ -228,45 +252,41 @@ void CCopyMultiDiscDlg::OnJobDone(CRecorder* recorder) {
   auto it = succeeded_.find(index);
   const bool succeeded = it != succeeded_.end() && it->second;
   succeeded_.erase(index);
-  model_.JobEnded(index, succeeded);
+  model_.JobEnded(index, succeeded, succeeded ? std::string() : errorText_[index]);
 }
 
 // ---------------------------------------------------------------- the driver
 
-void CCopyMultiDiscDlg::Eject(int recorder) {
-  TKError_t err{};
-  CRecorder* r = recorders_[static_cast<size_t>(recorder)];
-  // A simulated recorder then loads a disc of the source's medium from its
-  // stack, as the user would choose one; without the wish it takes the
-  // front disc, and a stack that starts with another medium fails every
-  // copy on that recorder. The tray only helps the user, who loads a disc
-  // either way; the copy meets the disc that is there and reports on it.
-  if (medium_ != PRJ_MEDIA_NOT_SET)
-    (void)r->mf_SetWantedDisc(medium_, 0, &err);
-  (void)r->mf_Eject(&err);
-}
-
-void CCopyMultiDiscDlg::AskForDiscs() {
-  Ask(window(), app::UiText(IDS_LOAD_WRITABLE_DISCS), ui::MB_OK | ui::MB_ICONQUESTION);
-}
-
-void CCopyMultiDiscDlg::AskForAnotherDisc(int recorder) {
-  Eject(recorder);
-  // Without an owner: the question concerns one recorder, not this window.
-  Ask(nullptr, formatText(IDS_LOAD_ANOTHER_DISC, NameOf(recorder).c_str()),
-      ui::MB_OK | ui::MB_ICONQUESTION);
+DiscLoad CCopyMultiDiscDlg::LoadDisc(int index, bool first) {
+  CRecorder* r = recorders_[static_cast<size_t>(index)];
+  if (!first) {
+    // The row was freed when the last job ended; someone else may hold it.
+    if (!table_.LockRecorder(r))
+      return DiscLoad::Busy;
+    held_[static_cast<size_t>(index)] = true;
+    TKError_t err{};
+    // A simulated recorder then loads a disc of the source's medium from
+    // its stack, as the user would choose one. The tray only helps the
+    // user, who loads a disc either way; the check looks at what is there.
+    if (medium_ != PRJ_MEDIA_NOT_SET)
+      (void)r->mf_SetWantedDisc(medium_, 0, &err);
+    (void)r->mf_Eject(&err);
+    // Without an owner: the question concerns one recorder, not this
+    // window. Cancel (Esc, the close button) ends this recorder's part.
+    if (Ask(nullptr, formatText(IDS_LOAD_ANOTHER_DISC, NameOf(index).c_str()),
+            ui::MB_OKCANCEL | ui::MB_ICONQUESTION) != ui::IDOK) {
+      (void)r->mf_SetWantedDisc(PRJ_MEDIA_NOT_SET, 0, &err);
+      return DiscLoad::Stopped;
+    }
+    (void)r->mf_Retract(&err);
+  }
+  return !discCheck_ || discCheck_(r) ? DiscLoad::Loaded : DiscLoad::Stopped;
 }
 
 bool CCopyMultiDiscDlg::StartCopy(int index, bool first) {
   CRecorder* recorder = recorders_[static_cast<size_t>(index)];
   TKError_t err{};
-  // As for the eject: the copy reports on whatever disc the drive holds.
-  (void)recorder->mf_Retract(&err);
   if (!first) {
-    // The row was freed when the last job ended; someone else may hold it.
-    if (!table_.LockRecorder(recorder))
-      return false;
-    held_[static_cast<size_t>(index)] = true;
     // The recorder's own parameters go back at the job's end; the job runs
     // with those set for the copy. Own ones that cannot be read are not
     // put back: the recorder then keeps the copy's.
@@ -276,7 +296,7 @@ bool CCopyMultiDiscDlg::StartCopy(int index, bool first) {
       // With the recorder's own settings the disc would not be the copy
       // asked for: this recorder makes no more copies, and says why.
       errorText_[index] = std::string(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText));
-      ReportFailure(index);
+      ReportFailure(index, false);
       return false;
     }
   }
@@ -287,7 +307,8 @@ bool CCopyMultiDiscDlg::StartCopy(int index, bool first) {
                                                 trackListFiles_);
       break;
     case MULTICOPY_IMAGE:
-      started = devices::StartWriteVolumeJob(table_, volumePath_, recorder, this);
+      started =
+          UseVolumeFolder(err) && devices::StartWriteVolumeJob(table_, volumeName_, recorder, this);
       break;
     case MULTICOPY_DDP:
       started = devices::StartWriteDDPJob(table_, ddpFolder_, secondFolder_, recorder, this);
@@ -318,13 +339,14 @@ void CCopyMultiDiscDlg::ShowProgress(int done, int total) {
   bar.SetPos(MultiCopyPercent(done, total));
 }
 
-void CCopyMultiDiscDlg::ReportFailure(int recorder) {
+void CCopyMultiDiscDlg::ReportFailure(int recorder, bool again) {
   const auto it = errorText_.find(recorder);
   const std::string error = it == errorText_.end() ? std::string() : it->second;
-  Ask(window(),
-      formatText(IDS_MULTI_COPY_FAILED, NameOf(recorder).c_str(), operation_.c_str(),
-                 error.c_str()),
-      ui::MB_OK | ui::MB_ICONEXCLAMATION);
+  std::string text = formatText(IDS_MULTI_COPY_FAILED, NameOf(recorder).c_str(), operation_.c_str(),
+                                error.c_str());
+  if (again)
+    text += "\n\n" + app::UiText(IDS_MULTI_COPY_NO_MORE);
+  Ask(window(), text, ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void CCopyMultiDiscDlg::ReportFinished(int total) {
@@ -333,8 +355,9 @@ void CCopyMultiDiscDlg::ReportFinished(int total) {
   EndDialog(ui::IDOK);
 }
 
-void CCopyMultiDiscDlg::ReportStalled(int remaining, int total) {
-  Ask(window(), formatText(IDS_MULTI_COPY_STALLED, remaining, total),
+void CCopyMultiDiscDlg::ReportStalled(int remaining, int total, bool stopped) {
+  Ask(window(),
+      formatText(stopped ? IDS_MULTI_COPY_STOPPED : IDS_MULTI_COPY_STALLED, remaining, total),
       ui::MB_OK | ui::MB_ICONEXCLAMATION);
   ReleaseHeld();
   DeleteVolumeWhenIdle();

@@ -3,11 +3,14 @@
 // recorders at once. The source is prepared by the caller: a track-list
 // description read from a disc, a disc image volume, or a DDP image set.
 // The recorders come locked (their parameters set for the copy); a second
-// after the window shows, every tray opens, the user is asked once for
-// blank discs and each recorder starts a write job in its device row. The
+// after the window shows, each recorder's loaded disc is checked (the disc
+// check the caller gives: a disc that will not do is swapped only on the
+// user's word) and the recorder starts a write job in its device row. The
 // dialog is the rows' end-of-job listener: each end counts a copy (or
-// reports the failure and makes it again), asks for another disc and starts
-// the next job on that recorder until the copies are made.
+// reports the failure and makes it again, once), opens the tray on the
+// copy, asks for another disc and checks it, and starts the next job on
+// that recorder until the copies are made. Cancel at a recorder's disc
+// prompt ends that recorder's part.
 //
 // Cancel (after a question) ends the dialog; jobs already running go on in
 // their rows. When no job runs and none can start while copies remain, the
@@ -17,6 +20,7 @@
 #include <kelntk32/records.h>
 #include <kelnui/dialog.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,7 +59,8 @@ class CCopyMultiDiscDlg : public ui::Dialog,
   CCopyMultiDiscDlg(devices::CDeviceManager& table, CKELNApi& api, TKCDDescr_t* trackList,
                     const std::vector<CRecorder*>& recorders, int copies, ui::Wnd* parent = nullptr,
                     std::shared_ptr<const void> trackListFiles = nullptr);
-  // A disc image volume, deleted when every copy is made.
+  // A disc image volume (its path, or its name in the engine's working
+  // folder), deleted when every copy is made.
   CCopyMultiDiscDlg(devices::CDeviceManager& table, CKELNApi& api, const std::string& volumePath,
                     const std::vector<CRecorder*>& recorders, int copies,
                     ui::Wnd* parent = nullptr);
@@ -64,6 +69,12 @@ class CCopyMultiDiscDlg : public ui::Dialog,
                     const std::string& secondFolder, const std::vector<CRecorder*>& recorders,
                     int copies, ui::Wnd* parent = nullptr);
   ~CCopyMultiDiscDlg() override;
+
+  // Checks the disc loaded in a recorder before its copy (true: a disc
+  // that takes it is loaded, false: the user stopped). Without one each
+  // write meets the disc that is there.
+  using DiscCheck = std::function<bool(CRecorder*)>;
+  void SetDiscCheck(DiscCheck check) { discCheck_ = std::move(check); }
 
   bool OnInitDialog() override;
   void OnCancel() override;
@@ -83,21 +94,22 @@ class CCopyMultiDiscDlg : public ui::Dialog,
                     const std::vector<CRecorder*>& recorders, int copies, ui::Wnd* parent);
 
   // MultiCopyDriver
-  void Eject(int recorder) override;
-  void AskForDiscs() override;
-  void AskForAnotherDisc(int recorder) override;
+  DiscLoad LoadDisc(int recorder, bool first) override;
   [[nodiscard]] bool StartCopy(int recorder, bool first) override;
   void Release(int recorder) override;
   void ShowProgress(int done, int total) override;
-  void ReportFailure(int recorder) override;
+  void ReportFailure(int recorder, bool again) override;
   void ReportFinished(int total) override;
-  void ReportStalled(int remaining, int total) override;
+  void ReportStalled(int remaining, int total, bool stopped) override;
 
   void OnJobDone(CRecorder* recorder);
   int IndexOf(const CRecorder* recorder) const;
   std::string NameOf(int recorder) const;
   int Ask(QWidget* owner, const std::string& text, unsigned type);
   void ReleaseHeld();
+  // The engine reads a volume of its working folder by name: the image
+  // volume's folder becomes the working folder; false when it cannot.
+  [[nodiscard]] bool UseVolumeFolder(TKError_t& err);
   void HoldVolumeOpen();
   void LetVolumeGo();
   void CloseVolume();
@@ -119,13 +131,15 @@ class CCopyMultiDiscDlg : public ui::Dialog,
   MultiCopyModel model_;
   std::string operation_;
   std::string volumePath_;
+  std::string volumeFolder_;  // empty: the engine's working folder
+  std::string volumeName_;
   std::string ddpFolder_;
   std::string secondFolder_;
   TKCDDescr_t* trackList_ = nullptr;
   std::shared_ptr<const void> trackListFiles_;
-  // The medium of what is copied, asked of each recorder with its tray;
-  // not set for a DDP image set.
+  // The medium of what is copied, asked of each recorder with its tray.
   PrjMediaType_t medium_ = PRJ_MEDIA_NOT_SET;
+  DiscCheck discCheck_;
   // The disc image volume as this dialog opened it in the engine for the
   // run; 0 when it did not (the volume was open already, or could not be).
   TKHandle openedVolume_ = 0;

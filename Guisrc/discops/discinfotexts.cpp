@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <app/common/textformat.h>
 #include <audio/riprules.h>
 #include <discops/discopsids.h>
 
@@ -277,6 +279,51 @@ std::string FormatFileSystems(const TKDiscInfoEx_t& disc, bool withCdda) {
   if (!out.empty())
     out.resize(out.size() - 2);
   return out;
+}
+
+int LastDataTrack(const TKDiscInfoEx_t& disc) {
+  for (int t = TrackCount(disc); t >= 1; --t) {
+    const int32_t mode = disc.tracks[t].trackMode;
+    if (mode == TK_MODE_DATA1 || mode == TK_MODE_2_XA || mode == TK_MODE_DATA1_20)
+      return t;
+  }
+  return 0;
+}
+
+std::string IsoVolumeLabel(const uint8_t* sector, size_t bytes) {
+  // Type 1, "CD001", version 1; the label is the 32 characters at 40.
+  constexpr size_t kLabelAt = 40;
+  constexpr size_t kLabelSize = 32;
+  if (!sector || bytes < kLabelAt + kLabelSize || sector[0] != 1 ||
+      std::memcmp(sector + 1, "CD001", 5) != 0 || sector[6] != 1)
+    return {};
+  std::string label(reinterpret_cast<const char*>(sector + kLabelAt), kLabelSize);
+  while (!label.empty() && (label.back() == ' ' || label.back() == '\0'))
+    label.pop_back();
+  // Only what the descriptor's characters may be: never a control character.
+  for (char& c : label)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+      c = '?';
+  return label;
+}
+
+std::string DiscContentsText(const TKDiscInfoEx_t& disc, const std::string& volumeLabel) {
+  std::string text =
+      GetDiscMediaTypeName(disc) + ": " +
+      app::FormatText(app::UiText(IDS_COPY_SESSIONS_TRACKS),
+                      {app::TextArg(SessionCount(disc)), app::TextArg(TrackCount(disc))});
+  const std::string label = volumeLabel.empty() ? FieldText(disc.discCdText[0]) : volumeLabel;
+  if (!label.empty())
+    text += "\n" + app::FillText(app::UiText(IDS_DISC_CONTENTS_LABEL), label);
+  // A written disc ends where its next session would start, or at its
+  // last lead-out once closed.
+  const int32_t first = disc.firstWritable;
+  const int32_t leadOut = disc.leadOut;
+  const int64_t used = std::max<int64_t>((first > 0 ? first : leadOut) - LeadInSectors(disc), 0);
+  text += "\n" + app::UiText(IDS_PROP_USED_SPACE) + ": " +
+          Printf("%.2f %s", static_cast<double>(used) * 2048.0 / 1048576.0,
+                 app::UiText(app::IDS_MEGABYTES));
+  return text;
 }
 
 }  // namespace discops

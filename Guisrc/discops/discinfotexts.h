@@ -81,6 +81,20 @@ std::string FormatFreeSpaceTime(const TKDiscInfoEx_t& disc);
 // "ISO 9660, XA, ..." in a fixed order; CDDA only with `withCdda`.
 std::string FormatFileSystems(const TKDiscInfoEx_t& disc, bool withCdda);
 
+// The disc's last data track (ISO 9660 in mode 1 or mode 2 form 1 sectors),
+// whose primary volume descriptor holds the label a disc is known by; 0
+// when it has none.
+int LastDataTrack(const TKDiscInfoEx_t& disc);
+// The volume label of an ISO 9660 primary volume descriptor (a track's
+// sector 16, `bytes` of it), without its trailing blanks; empty when the
+// sector is no such descriptor.
+std::string IsoVolumeLabel(const uint8_t* sector, size_t bytes);
+// What a disc that is not blank holds, for the questions before it is
+// erased or written over: its medium, sessions and tracks, its label (the
+// volume label given, else its CD-Text title) when it has one, and the
+// space used.
+std::string DiscContentsText(const TKDiscInfoEx_t& disc, const std::string& volumeLabel);
+
 // One integer through a printf format of the caller's ("%02lld", "%lld").
 std::string FormatInt(const char* format, long long value);
 // A byte text and a time text as the property lists show them together.

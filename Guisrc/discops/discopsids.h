@@ -119,13 +119,16 @@ inline constexpr int IDD_COPY_MULTI_DISC = 1520;
 inline constexpr int IDC_COPY_MULTI_PROGRESS = 5054;
 inline constexpr int IDC_COPY_MULTI_COUNT = 6400;
 inline constexpr int IDS_MULTI_COPY_TITLE = 3113;
-inline constexpr int IDS_LOAD_WRITABLE_DISCS = 3114;
 inline constexpr int IDS_LOAD_ANOTHER_DISC = 3115;
 inline constexpr int IDS_MULTI_COPY_FAILED = 3116;
 inline constexpr int IDS_MULTI_COPY_FINISHED = 3117;
 inline constexpr int IDS_COPIES_DONE = 3118;
 inline constexpr int IDS_CANCEL_COPYING = 3119;
 inline constexpr int IDS_MULTI_COPY_STALLED = 3120;
+// A copy that failed the same way twice on one recorder; the user's Cancel
+// at the last recorder's disc prompt.
+inline constexpr int IDS_MULTI_COPY_NO_MORE = 3131;
+inline constexpr int IDS_MULTI_COPY_STOPPED = 3132;
 // The disc copy dialog.
 inline constexpr int IDD_COPY_DISC = 1084;
 inline constexpr int IDC_COPY_DISC_SIZE = 5800;
@@ -168,6 +171,9 @@ inline constexpr int IDC_COPY_DISC_IMAGE_INFO = 6409;
 
 inline constexpr int IDS_EMPTY_DISC = 187;
 inline constexpr int IDS_COPY_SESSIONS_TRACKS = 198;
+// The label of a disc in what the questions before an erase or an
+// overwrite say it holds.
+inline constexpr int IDS_DISC_CONTENTS_LABEL = 3133;
 inline constexpr int IDS_COPY_WITH_CDTEXT = 247;
 inline constexpr int IDS_TARGET_DRIVE = 250;
 inline constexpr int IDS_COPY_DEST_NOT_EMPTY = 251;

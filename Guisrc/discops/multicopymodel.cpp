@@ -9,6 +9,7 @@ namespace discops {
 MultiCopyModel::MultiCopyModel(int recorders, int copies, MultiCopyDriver& driver)
     : driver_(driver),
       states_(static_cast<std::size_t>(recorders > 0 ? recorders : 0), RecorderState::Waiting),
+      lastFailure_(states_.size()),
       total_(copies > 0 ? copies : 1),
       remaining_(total_) {}
 
@@ -20,28 +21,36 @@ MultiCopyModel::RecorderState MultiCopyModel::State(int recorder) const {
 
 void MultiCopyModel::Begin() {
   for (int r = 0; r < static_cast<int>(states_.size()); ++r)
-    driver_.Eject(r);
-  driver_.AskForDiscs();
-  for (int r = 0; r < static_cast<int>(states_.size()); ++r)
     StartOn(r, true);
   CheckStalled();
 }
 
-void MultiCopyModel::JobEnded(int recorder, bool succeeded) {
+void MultiCopyModel::JobEnded(int recorder, bool succeeded, const std::string& failure) {
   if (State(recorder) != RecorderState::Running)
     return;
-  states_[static_cast<std::size_t>(recorder)] = RecorderState::Free;
+  const auto at = static_cast<std::size_t>(recorder);
+  states_[at] = RecorderState::Free;
   --running_;
-  if (succeeded)
+  // A failure that came before on this recorder comes again on the next
+  // disc too: a loop of prompts and failures would wait on an answer that
+  // cannot change it.
+  bool again = false;
+  if (succeeded) {
     --remaining_;
+    lastFailure_[at].reset();
+  } else {
+    again = lastFailure_[at] == failure;
+    lastFailure_[at] = failure;
+  }
   driver_.ShowProgress(Done(), total_);
   if (!succeeded)
-    driver_.ReportFailure(recorder);
+    driver_.ReportFailure(recorder, again);
   if (Finished()) {
     driver_.ReportFinished(total_);
     return;
   }
-  StartOn(recorder, false);
+  if (!again)
+    StartOn(recorder, false);
   CheckStalled();
 }
 
@@ -66,12 +75,13 @@ void MultiCopyModel::StartOn(int recorder, bool first) {
     return;
   }
   ++running_;
-  if (!first)
-    driver_.AskForAnotherDisc(recorder);
-  if (driver_.StartCopy(recorder, first)) {
+  const DiscLoad load = driver_.LoadDisc(recorder, first);
+  if (load == DiscLoad::Loaded && driver_.StartCopy(recorder, first)) {
     state = RecorderState::Running;
+    stoppedByUser_ = false;
     return;
   }
+  stoppedByUser_ = load == DiscLoad::Stopped;
   --running_;
   driver_.Release(recorder);
   state = RecorderState::Free;
@@ -81,7 +91,7 @@ void MultiCopyModel::CheckStalled() {
   if (!Stalled() || stallReported_)
     return;
   stallReported_ = true;
-  driver_.ReportStalled(remaining_, total_);
+  driver_.ReportStalled(remaining_, total_, stoppedByUser_);
 }
 
 int MultiCopyPercent(int done, int total) {

@@ -111,6 +111,18 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
   void MakeVolume(const std::string& name) {
     devices::test::MakeDataVolume(*api_, name, "copied to many discs\n");
   }
+  // The path of the working folder's volume `name`, as the volume list
+  // gives it.
+  std::string VolumePath(const std::string& name) {
+    _TKVDirVolumeInfo_t* list = nullptr;
+    TKError_t err{};
+    EXPECT_TRUE(api_->mf_VDir(&list, &err)) << err.ErrorText;
+    for (; list; list = list->Next)
+      if (name == list->VolumeName)
+        return list->VolumePath;
+    ADD_FAILURE() << "no volume " << name;
+    return {};
+  }
   void Run(const std::string& line) {
     TKError_t err{};
     ASSERT_TRUE(api_->mf_ParseCommand(line.c_str(), api_->mf_GetCommandMode(), &err, nullptr))
@@ -241,8 +253,8 @@ TEST_F(CopyMultiDiscTest, DiscReadIntoATrackListIsCopiedFiveTimesOnTwoRecorders)
   copies_ = 5;
   EXPECT_EQ(CopyTrackList(trackList, 2), 5);
   EXPECT_EQ(title_, "Copy Disc - multiple copies to multiple devices");
-  EXPECT_EQ(Shown("Please load writable discs in all devices"), 1);
-  // Two first copies, then one question for each later copy.
+  // Two first copies on the blank discs loaded, then one question for each
+  // later copy.
   EXPECT_EQ(Shown("Recorder: "), 3);
   EXPECT_EQ(Shown("Finished making 5 copies"), 1);
   ASSERT_FALSE(services_.boxes.shown.empty());
@@ -283,13 +295,15 @@ TEST_F(CopyMultiDiscTest, EveryRecorderLoadsADiscOfTheImagesMedium) {
   ExpectEveryCopyOnACd();
 }
 
+// The volume is given as the disc copy dialog has it, by its path: that
+// path once went to the engine as the volume's name, and every copy failed.
 TEST_F(CopyMultiDiscTest, DiscImageOnThreeRecordersRedoesAFailedCopyAndDeletesTheVolume) {
   Start("beta");
   MakeVolume("Image");
   copies_ = 4;
   const std::vector<CRecorder*> writers = LockWriters(3);
   {
-    CCopyMultiDiscDlg dlg(*table_, *api_, std::string("Image"), writers, copies_);
+    CCopyMultiDiscDlg dlg(*table_, *api_, VolumePath("Image"), writers, copies_);
     EXPECT_EQ(RunDialog(dlg), ui::IDOK);
     EXPECT_EQ(dlg.OperationName(), "Disc Image to Disc");
   }
@@ -398,7 +412,7 @@ TEST_F(CopyMultiDiscTest, CancelAsksAndLeavesRunningJobsToTheirRows) {
     CCopyMultiDiscDlg dlg(*table_, *api_, std::string("Image"), writers, copies_);
     services_.modal.byTemplate[CCopyMultiDiscDlg::IDD] = [&](ui::Dialog& d) {
       // No: the dialog stays; Yes: it ends while both jobs run.
-      services_.boxes.answers = {ui::IDOK, ui::IDNO, ui::IDYES};
+      services_.boxes.answers = {ui::IDNO, ui::IDYES};
       ASSERT_TRUE(services_.timers.Fire(d, 1));
       d.ClickDlgButton(ui::IDCANCEL);
       EXPECT_FALSE(d.IsEnded());
@@ -435,7 +449,7 @@ TEST_F(CopyMultiDiscTest, TheReadDiscGoesWithTheLastCopyThatReadsIt) {
   {
     CCopyMultiDiscDlg dlg(*table_, *api_, trackList, writers, copies_, nullptr, std::move(files));
     services_.modal.byTemplate[CCopyMultiDiscDlg::IDD] = [&](ui::Dialog& d) {
-      services_.boxes.answers = {ui::IDOK, ui::IDYES};
+      services_.boxes.answers = {ui::IDYES};
       ASSERT_TRUE(services_.timers.Fire(d, 1));
       d.ClickDlgButton(ui::IDCANCEL);
       EXPECT_TRUE(d.IsEnded());

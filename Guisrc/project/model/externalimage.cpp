@@ -2,6 +2,8 @@
 
 #include <project/model/projectrules.h>
 
+#include <strings.h>
+
 #include <cstdio>
 
 namespace project {
@@ -18,6 +20,11 @@ constexpr uint32_t kDvdOptionParallel = 0x1;
 constexpr uint32_t kDvdOptionLayerBreak = 0x10;
 
 }  // namespace
+
+bool IsCueSheetName(const std::string& path) {
+  constexpr size_t kExt = 4;
+  return path.size() > kExt && strcasecmp(path.c_str() + path.size() - kExt, ".cue") == 0;
+}
 
 ExtVolInfo PresetExtVolInfo(const std::string& imagePath, const ExtImageGuess& guess) {
   ExtVolInfo v;

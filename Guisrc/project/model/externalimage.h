@@ -46,6 +46,10 @@ struct ExtImageGuess {
   uint32_t mediaFlags = 0;
 };
 
+// The file's name ends in ".cue" (any case): a CUE sheet, which describes
+// a Bin/Cue image and is none itself.
+bool IsCueSheetName(const std::string& path);
+
 // The dialog's preset for an image file: the guess, or without one a type
 // from the sector size the detection left behind.
 ExtVolInfo PresetExtVolInfo(const std::string& imagePath, const ExtImageGuess& guess);

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include <project/model/documentmessages.h>
+#include <project/model/externalimage.h>
 #include <project/model/filedialogs.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
@@ -149,6 +150,14 @@ bool CKelnDoc::OpenExternalImageWithDialog(std::string& wrapperPath, std::string
 
 bool CKelnDoc::OpenExternalImage(const std::string& imagePath, std::string& description,
                                  std::string& wrapperPath) {
+  // A CUE sheet taken as an image was written as a track of its own text.
+  // It describes a Bin/Cue image, which the Bin/Cue write takes as a whole.
+  if (IsCueSheetName(imagePath)) {
+    ui_.ShowMessage({app::FillText(GetUIText(IDS_CUE_SHEET_NOT_IMAGE), imagePath),
+                     GetUIText(IDS_OPEN_IMAGE_TITLE), ui::MB_OK | ui::MB_ICONEXCLAMATION});
+    SetExtImageType(-1);
+    return false;
+  }
   ExtImageGuess guess;
   TKTrackType type = TK_TRACK_DATA;
   guess.detected = CKELNApi::mf_AutoDetectForeignTrackImageFile(

@@ -87,6 +87,8 @@ inline constexpr int IDS_OPEN_CUE_TITLE = 1079;
 inline constexpr int IDS_OPEN_CUE_FROM = 1080;
 inline constexpr int IDS_OPEN_CUE_BUTTON = 1081;
 inline constexpr int IDS_OPEN_IMAGE_TITLE = 1082;
+// A CUE sheet chosen where a disc image is asked for.
+inline constexpr int IDS_CUE_SHEET_NOT_IMAGE = 3130;
 inline constexpr int IDS_OPEN_IMAGE_FROM = 1083;
 inline constexpr int IDS_OPEN_IMAGE_BUTTON = 1084;
 inline constexpr int IDS_OPEN_PROJECT_TITLE = 1088;

@@ -98,6 +98,8 @@ inline constexpr int IDS_MENU_VERIFY_CONTENTS = 1162;
 using app::IDS_COL_TRACK_KIND;
 inline constexpr int IDS_COL_LENGTH = 796;
 inline constexpr int IDS_COL_TRACK_TIME = 1299;
+// The time column's header on DVD, HD DVD and Blu-ray, where it counts sectors.
+inline constexpr int IDS_COL_SECTORS = 3135;
 inline constexpr int IDS_COL_PAUSE = 810;
 inline constexpr int IDS_COL_TRACK_TITLE = 1300;
 inline constexpr int IDS_COL_ARTIST = 1296;

@@ -6,10 +6,11 @@
 
 namespace project {
 
-void TrackListSource::SetTracks(std::vector<Track> tracks, bool audioLayout,
-                                std::string megabytes) {
+void TrackListSource::SetTracks(std::vector<Track> tracks, bool audioLayout, std::string megabytes,
+                                bool cdMedium) {
   tracks_ = std::move(tracks);
   audioLayout_ = audioLayout;
+  cdMedium_ = cdMedium;
   megabytes_ = std::move(megabytes);
 }
 
@@ -42,7 +43,7 @@ std::string TrackListSource::Text(int row, int column) const {
     case TCOL_LENGTH:
       return TrackLengthText(audio, t->sectors, megabytes_);
     case TCOL_TIME:
-      return FormatSectorsAsTime(t->sectors);
+      return cdMedium_ ? FormatSectorsAsTime(t->sectors) : std::to_string(t->sectors);
     default:
       break;
   }

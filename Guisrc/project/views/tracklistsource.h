@@ -22,11 +22,15 @@ class TrackListSource : public ui::ListRowSource {
     std::string isrc;
   };
 
-  // `megabytes` is the unit's word of the Length column.
-  void SetTracks(std::vector<Track> tracks, bool audioLayout, std::string megabytes);
+  // `megabytes` is the unit's word of the Length column. The time column
+  // holds a CD's playing time; on other media, where 75 sectors a second
+  // mean nothing, the sectors (`cdMedium` false).
+  void SetTracks(std::vector<Track> tracks, bool audioLayout, std::string megabytes,
+                 bool cdMedium = true);
   const Track* At(int row) const;
   Track* At(int row);
   bool AudioLayout() const { return audioLayout_; }
+  [[nodiscard]] bool CdMedium() const { return cdMedium_; }
 
   int RowCount() const override;
   std::string Text(int row, int column) const override;
@@ -35,6 +39,7 @@ class TrackListSource : public ui::ListRowSource {
  private:
   std::vector<Track> tracks_;
   bool audioLayout_ = false;
+  bool cdMedium_ = true;
   std::string megabytes_;
 };
 

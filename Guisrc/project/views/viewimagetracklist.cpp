@@ -79,7 +79,7 @@ void CViewImageTrackList::Refresh() {
   ShowFreeSpace();
 }
 
-void CViewImageTrackList::SetupColumns(bool audioLayout) {
+void CViewImageTrackList::SetupColumns(bool audioLayout, bool cdMedium) {
   SetDragAcceptFiles(true);
   SetViewStyle(ui::LV_VIEW_DETAILS);
   RemoveAllColumns();
@@ -91,8 +91,11 @@ void CViewImageTrackList::SetupColumns(bool audioLayout) {
                  {IDS_COL_TRACK_TIME, 90}, {IDS_COL_PAUSE, 90},       {IDS_COL_TRACK_TITLE, 220},
                  {IDS_COL_ARTIST, 110},    {IDS_COL_ISRC, 110}};
   const int count = audioLayout ? 8 : 4;
-  for (int c = 0; c < count; ++c)
-    AddColumn(c, app::UiText(columns[c].text), ui::LVCFMT_LEFT, columns[c].width, 0);
+  for (int c = 0; c < count; ++c) {
+    // Only a CD's sectors are a playing time: other media show them counted.
+    const int text = c == TCOL_TIME && !cdMedium ? IDS_COL_SECTORS : columns[c].text;
+    AddColumn(c, app::UiText(text), ui::LVCFMT_LEFT, columns[c].width, 0);
+  }
   SetColumnCount(count);
 }
 
@@ -107,7 +110,8 @@ void CViewImageTrackList::FillTracks() {
   const auto wait = doc->UI().ShowWaitCursor();
   const int32_t projectType = doc->GetProjectType();
   const bool audioLayout = IsAudioLayout(projectType);
-  SetupColumns(audioLayout);
+  const bool cdMedium = doc->IsCDMedium();
+  SetupColumns(audioLayout, cdMedium);
   // As the engine writes track at once, every pause is the standard one.
   if (audioLayout && !pauseEditable_ && count > 0)
     doc->SetPauseOfAllTracks(150);
@@ -149,7 +153,7 @@ void CViewImageTrackList::FillTracks() {
     }
     tracks.push_back(std::move(t));
   }
-  source_.SetTracks(std::move(tracks), audioLayout, app::UiText(IDS_MEGABYTES));
+  source_.SetTracks(std::move(tracks), audioLayout, app::UiText(IDS_MEGABYTES), cdMedium);
   (void)list.RowsReset();  // the view's list is owner data
   if (remembered > 0 && doc->OpenTrack(remembered))
     SelectRow(remembered - 1);
@@ -191,7 +195,8 @@ void CViewImageTrackList::DeleteSelectedTracks() {
     for (int r = 0; r < source_.RowCount(); ++r)
       if (r != row)
         rest.push_back(*source_.At(r));
-    source_.SetTracks(std::move(rest), source_.AudioLayout(), app::UiText(IDS_MEGABYTES));
+    source_.SetTracks(std::move(rest), source_.AudioLayout(), app::UiText(IDS_MEGABYTES),
+                      source_.CdMedium());
     // The source lost just that row; told otherwise, the list shows what it holds.
     (void)list.RowsRemoved(row, 1);
   }

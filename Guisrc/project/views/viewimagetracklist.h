@@ -96,7 +96,7 @@ class CViewImageTrackList : public CKELNProjectListBase {
  private:
   void BuildCommandMap();
   void OnUpdateCommand(ui::CmdUI& cmd);
-  void SetupColumns(bool audioLayout);
+  void SetupColumns(bool audioLayout, bool cdMedium);
   int FirstSelectedRow() const;
   void SelectRow(int row);
   // Runs `ask` for the track of each selected row, again while it answers

@@ -33,6 +33,8 @@ inline constexpr int IDS_FORMAT_NO_DISC = 1099;
 inline constexpr int IDS_FORMAT_NOT_RW = 1100;
 inline constexpr int IDS_ASK_STOP_JOB = 3930;
 inline constexpr int IDS_ASK_APPEND_SESSION = 3330;
+// The question before an erase, with what the disc holds.
+inline constexpr int IDS_ASK_ERASE_CONTENTS = 3134;
 inline constexpr int IDS_AUDIO_AFTER_SESSIONS = 3331;
 // The device row's result after Close Session.
 inline constexpr int IDS_CLOSE_SESSION_DONE = 3013;

@@ -64,6 +64,10 @@ class DeviceCommands {
   void OnEraseDisc();
   // Mode 1 a full erase, else quick; false when nothing was started.
   [[nodiscard]] bool EraseDisc(int mode, CRecorder* recorder);
+  // Asks before a disc that holds sessions is erased, naming what it holds
+  // (medium, sessions and tracks, label, space used); true for OK, and for
+  // a disc without anything to lose.
+  [[nodiscard]] bool ConfirmErase(CRecorder* recorder);
   void OnFormatDisc();
   // Copies the tracks of the selected recorder's disc to audio files.
   void OnRipDisc();
@@ -131,6 +135,9 @@ class DeviceCommands {
   // and in a box captioned `caption` unless the engine's own message, shown
   // since `messagesBefore`, told the user already.
   void EngineFailure(const TKError_t& err, const std::string& caption, uint64_t messagesBefore);
+  // The label of the disc's latest data session, read from the disc; empty
+  // when it has none.
+  std::string DiscLabel(CRecorder* recorder, const TKDiscInfoEx_t& disc);
   // The engine's answer to the write of an external image or track list;
   // `closedProject` is given back when the engine refuses the write.
   int WriteImageProject(bool write, CRecorder* recorder, uint32_t flags, bool trackList,

@@ -33,9 +33,9 @@ class CopyHost : public discops::CopyDiscHost {
                       std::string& why) override {
     return commands_.CopyDiscDirect(testFirst, source, destination, &why);
   }
-  bool CheckDiscForImage(CRecorder* recorder, const _TKVDirVolumeInfo_t& volume) override {
-    return commands_.CheckDiscForWrite(recorder, &volume, nullptr, nullptr, nullptr, false, false,
-                                       true) != 0;
+  bool CheckDiscForCopy(CRecorder* recorder, const discops::CopySource& source) override {
+    return commands_.CheckDiscForWrite(recorder, source.volume, source.trackList, source.ddpFolder,
+                                       source.ddpSecondFolder, false, false, true) != 0;
   }
 
  private:

@@ -12,6 +12,7 @@
 #include <kelnaw32/kelnaw32.h>
 #include <kelnui/services.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include <audio/encodingpresets.h>
 #include <audio/ripwork.h>
 #include <discops/discinfoadvdlg.h>
+#include <discops/discinfotexts.h>
 #include <jukebox/jukeboxids.h>
 #include <jukebox/jukeboxrecorderselectiondlg.h>
 #include <shell/devicecommands/devicecommandhost.h>
@@ -201,12 +203,43 @@ void DeviceCommands::OnEraseDisc() {
     return;
   const char* name = host_.Devices()->GetRecorderName(recorder);
   CEraseSelectDlg dlg(name ? name : "");
-  if (dlg.DoModal() != ui::IDOK) {
+  if (dlg.DoModal() != ui::IDOK || !ConfirmErase(recorder)) {
     Release(recorder);
     return;
   }
   // A refusal is shown in the row, and the recorder given back.
   (void)EraseDisc(dlg.Choice(), recorder);
+}
+
+bool DeviceCommands::ConfirmErase(CRecorder* recorder) {
+  auto disc = std::make_unique<TKDiscInfoEx_t>();
+  // No disc, or a blank one: there is nothing to lose, and the engine's
+  // refusal says what it found.
+  if (!ReadDiscInfo(recorder, *disc, kReadCdText) || discops::IsBlank(*disc) ||
+      discops::SessionCount(*disc) == 0)
+    return true;
+  const std::string text =
+      app::FormatText(app::UiText(IDS_ASK_ERASE_CONTENTS),
+                      {app::TextArg(recorderName(host_, recorder)),
+                       app::TextArg(discops::DiscContentsText(*disc, DiscLabel(recorder, *disc)))});
+  return Box(text, app::UiText(IDS_ERASE_CAPTION),
+             ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION | ui::MB_DEFBUTTON2) == ui::IDOK;
+}
+
+std::string DeviceCommands::DiscLabel(CRecorder* recorder, const TKDiscInfoEx_t& disc) {
+  const int track = discops::LastDataTrack(disc);
+  if (track == 0)
+    return {};
+  // The label is in the primary volume descriptor of the disc's latest
+  // data session; a disc that does not give it up is named without one.
+  auto sector = std::make_unique<TKSectorReadInfo_t>();
+  const int32_t start = disc.tracks[track].startSector;
+  sector->Sector = static_cast<uint32_t>(start) + 16;
+  TKError_t err{};
+  if (start < 0 || !recorder->mf_ReadSector(sector.get(), &err))
+    return {};
+  return discops::IsoVolumeLabel(sector->Data,
+                                 std::min<size_t>(sector->SectorSize, sizeof sector->Data));
 }
 
 bool DeviceCommands::EraseDisc(int mode, CRecorder* recorder) {
@@ -314,7 +347,7 @@ void DeviceCommands::OnDiscInfo() {
   };
   context.startErase = [this, recorder, name] {
     CEraseSelectDlg choice(name ? name : "");
-    if (choice.DoModal() != ui::IDOK)
+    if (choice.DoModal() != ui::IDOK || !ConfirmErase(recorder))
       return false;
     // Started, or refused and the recorder given back: the dialog ends.
     (void)EraseDisc(choice.Choice(), recorder);

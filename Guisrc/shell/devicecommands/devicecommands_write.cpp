@@ -14,6 +14,7 @@
 #include <kelnui/services.h>
 #include <project/model/volumedirinfo.h>
 
+#include <cstring>
 #include <memory>
 
 #include <app/callbacks/enginecallbacks.h>
@@ -23,6 +24,7 @@
 #include <app/dialogs/messagetitle.h>
 #include <app/progress/operationscope.h>
 #include <app/progress/progressids.h>
+#include <discops/discinfotexts.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
 #include <project/model/shortenednames.h>
@@ -276,6 +278,17 @@ int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeIn
     }
     if (!writable && allowNotBlank && check.ErrorCode == ERR_DISC_NOT_BLANK)
       writable = 1;
+    // What is to be written failed the test itself (a DDP set that cannot
+    // be read): no other disc changes that, so it is said once and the
+    // write ends instead of asking for disc after disc.
+    if (read && !writable && !IsDiscRefusal(check.ErrorCode)) {
+      const size_t length = strnlen(check.ErrorText, sizeof check.ErrorText);
+      Box(length
+              ? std::string(check.ErrorText, length)
+              : app::FillText(app::UiText(IDS_WRITE_NOT_STARTED), recorderName ? recorderName : ""),
+          "", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+      return 0;
+    }
 
     if (media == PRJ_MEDIA_DVD) {
       if ((extra & kExtraDualLayer) && (extra & kExtraPTP) &&
@@ -314,9 +327,11 @@ int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeIn
       // so instead of promising an overwrite, and an audio project, which
       // CD players read only from a disc's first session, asks for
       // another disc.
+      // The question names what the disc holds, as the erase's does.
       if ((disc->mediaFlags & TK_MEDIA_LO_ERASABLE) != 0)
-        return Box("Loaded disc is not blank, do you want to overwrite it?", "",
-                   ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) == ui::IDOK
+        return Box(discops::DiscContentsText(*disc, DiscLabel(recorder, *disc)) +
+                       "\n\nLoaded disc is not blank, do you want to overwrite it?",
+                   "", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) == ui::IDOK
                    ? 2
                    : 0;
       const int sessions = disc->sessionCount;

@@ -18,6 +18,11 @@ std::string NotAVolumeFileText(const std::string& chosen) {
   return chosen + "\nis not a volume file (*.vol).";
 }
 
+bool IsDiscRefusal(uint32_t code) {
+  return code == ERR_DISC_NOT_BLANK || code == ERR_DISC_NOT_WRITABLE ||
+         code == ERR_DISC_TYPE_DIFFERS || code == ERR_DISC_TOO_SMALL;
+}
+
 std::string MediaText(PrjMediaType_t media, uint32_t extra) {
   const bool dual = (extra & kExtraDualLayer) != 0;
   switch (media) {

@@ -17,6 +17,10 @@ inline constexpr uint32_t kExtraEncrypted = 0x80000;
 [[nodiscard]] bool VolumePathWithoutExtension(const std::string& chosen, std::string* path);
 std::string NotAVolumeFileText(const std::string& chosen);
 
+// Whether a writability test's code is about the loaded disc (not blank,
+// not writable, of another type, too small), which another disc may mend.
+bool IsDiscRefusal(uint32_t code);
+
 // "CD", "DVD single layer", ... of the medium the project needs.
 std::string MediaText(PrjMediaType_t media, uint32_t extra);
 

@@ -599,6 +599,90 @@ TEST_F(DiscWrite, ABinCueImageIsWrittenAndReadBack) {
   EXPECT_TRUE(mentions(out, "GBXYZ0100001")) << out;
 }
 
+// A CUE sheet taken as an audio image (NEWTRKEXT sheet.cue 200 2352) was
+// written as a one-sector audio track and the disc closed: the engine took a
+// file that holds no whole sectors as audio, while it refused it as data. A
+// file that is no image of its sector size is refused in words, naming it,
+// before any disc is touched: audio as data, as a track of a volume and as a
+// plain image written directly.
+TEST_F(DiscWrite, AFileThatIsNoImageIsRefusedBeforeAnyDiscIsTouched) {
+  const fs::path images = keln::test::freshFolder("noimage");
+  writeFile(images / "sheet.cue",
+            "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE2/2352\n"
+            "    INDEX 01 00:00:00\n");
+  writeFile(images / "torn.raw", std::string(3 * 2352 + 100, 'a'));
+  writeFile(images / "torn.iso", std::string(5 * 2048 - 1, 'd'));
+  const struct Case {
+    const char* file;
+    int type;
+    int sectorSize;
+    const char* why;       // as a track of a volume
+    const char* writeWhy;  // written directly
+  } cases[] = {
+      {"sheet.cue", 200, 2352, "less than one sector of 2352 bytes", "less than one sector"},
+      {"torn.raw", 200, 2352, "does not hold whole sectors of 2352 bytes",
+       "does not hold whole sectors of 2352 bytes"},
+      {"torn.iso", 1, 2048, "does not hold whole sectors of 2048 bytes", "no whole number"},
+  };
+  const TKHandle h = open(keln::test::kBurner);
+  const std::string blank = readFile(discFolder("cdr") / "disc.cue");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string file = (images / c.file).string();
+    ASSERT_TRUE(run("NEWVOL Wrapper"));
+    EXPECT_FALSE(run("NEWTRKEXT \"" + file + "\" " + std::to_string(c.type) + " " +
+                     std::to_string(c.sectorSize)));
+    EXPECT_TRUE(mentions(err.ErrorText, file)) << err.ErrorText;
+    EXPECT_TRUE(mentions(err.ErrorText, c.why)) << err.ErrorText;
+    ASSERT_TRUE(run("DELVOL"));
+    EXPECT_EQ(tk_writecd_ext(1, &err, 0, file.c_str(), static_cast<uint16_t>(c.type), 16, 0, h, 0),
+              0);
+    EXPECT_TRUE(mentions(err.ErrorText, file)) << err.ErrorText;
+    EXPECT_TRUE(mentions(err.ErrorText, c.writeWhy)) << err.ErrorText;
+  }
+  EXPECT_EQ(field(disc(h)->discKind), 1u) << "the disc is blank";
+  EXPECT_EQ(readFile(discFolder("cdr") / "disc.cue"), blank);
+}
+
+// ESTIMATE told a CD volume of 185 sectors "00:02:35", which reads as two
+// and a half minutes, and gave a DVD volume minutes, seconds and frames
+// too; its failure said it was writing. A CD's time is named as one, other
+// media get their size, and a failure says it measured.
+TEST_F(DiscWrite, AnEstimateGivesTimesForCdsAndSizesOtherwiseAndFailsAsAMeasure) {
+  const fs::path tree = hostTree("estimate");
+  ASSERT_TRUE(run("NEWVOL OnCd\nNEWTRK 2\nCOPYTREE \"" + tree.string() +
+                  "\" Files\nCLOSEVOL\nNEWVOL OnDvd 0 1\nNEWTRK 2\nCOPYTREE \"" + tree.string() +
+                  "\" Files\nCLOSEVOL"));
+  const struct Case {
+    uint8_t recorder;
+    const char* volume;
+    const char* said;  // the end of the estimate's line
+  } cases[] = {
+      {keln::test::kBurner, "OnCd", " as minutes:seconds:frames)"},
+      {keln::test::kDvd, "OnDvd", " MB)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.volume);
+    keln::test::LineSink::instance().clear();
+    const TKHandle h = open(c.recorder);
+    ASSERT_NE(ParseCommandHandle(("ESTIMATE " + std::string(c.volume)).c_str(), 1, &err, 0, h), 0)
+        << err.ErrorText;
+    std::string line;
+    for (const std::string& l : keln::test::LineSink::instance().lines())
+      if (l.rfind("Estimate: ", 0) == 0)
+        line = l;
+    EXPECT_EQ(line.rfind("Estimate: the volume " + std::string(c.volume) + " takes ", 0), 0u)
+        << line;
+    EXPECT_EQ(line.substr(line.size() - std::strlen(c.said)), c.said) << line;
+    const std::string size = line.substr(line.find(" takes "));
+    EXPECT_EQ(c.recorder == keln::test::kBurner, mentions(size, ":")) << line;
+  }
+  const TKHandle closed = open(keln::test::kClosed);
+  EXPECT_EQ(ParseCommandHandle("ESTIMATE OnCd", 1, &err, 0, closed), 0);
+  EXPECT_EQ(std::string(err.ErrorText).rfind("Measuring the volume against the disc: ", 0), 0u)
+      << err.ErrorText;
+}
+
 // A read into one of the program's temporary files leaves no line naming
 // it: the name is gone once the program has put the file in place, and the
 // program logs that name. A read into any other file is logged by its name.

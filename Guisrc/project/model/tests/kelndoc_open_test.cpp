@@ -94,14 +94,28 @@ TEST_F(DocTest, ForeignImageBecomesAnExternalImageProject) {
 }
 
 TEST_F(DocTest, ForeignImageDescriptionAndWrapperPath) {
-  const fs::path image = keln::test::freshFolder("images") / "track.bin";
-  writeImage(image, 10, 2336);
+  // Ten sectors of 2336 bytes, which are no whole sectors of the 2048 a DVD
+  // takes: refused in the engine's words once the medium is chosen.
+  const fs::path folder = keln::test::freshFolder("images");
+  writeImage(folder / "track.bin", 10, 2336);
   dialogs.externalImage = [](ExtVolInfo& v) {
     EXPECT_EQ(v.trackType, 110);  // undetected, typed by its 2336-byte sectors
     v.medium = EXT_MEDIUM_DVD;
     return true;
   };
   std::string description, wrapper;
+  EXPECT_FALSE(MakeDoc().OpenExternalImage((folder / "track.bin").string(), description, wrapper));
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_NE(ui_.asked[0].text.find("does not hold whole sectors of 2048 bytes"), std::string::npos)
+      << ui_.asked[0].text;
+  EXPECT_TRUE(fs::is_empty(work));
+  // 64 sectors of 2336 bytes are 73 of 2048.
+  const fs::path image = folder / "whole.bin";
+  writeImage(image, 64, 2336);
+  dialogs.externalImage = [](ExtVolInfo& v) {
+    v.medium = EXT_MEDIUM_DVD;
+    return true;
+  };
   ASSERT_TRUE(MakeDoc().OpenExternalImage(image.string(), description, wrapper));
   EXPECT_EQ(wrapper, (work / "Extern000.vol").string());
   EXPECT_EQ(description, "Disc type:  DVD\nTrack type:  mode 1\nSector size:  2048");
@@ -149,6 +163,47 @@ TEST_F(DocTest, CancelledImageDialogMakesNothing) {
   EXPECT_EQ(host.extType, -1);
   EXPECT_TRUE(fs::is_empty(work));
   EXPECT_TRUE(ui_.asked.empty());
+}
+
+// A CUE sheet chosen as the image showed as "Digital Audio" and became a
+// one-sector audio track that was written and reported as written; a torn
+// raw image went the same way. A CUE sheet is refused before the image's
+// dialog, naming the command that writes the Bin/Cue image it describes;
+// a file that is no image of its sector size is refused by the engine in
+// its words. Neither leaves a wrapper behind.
+TEST_F(DocTest, ACueSheetOrAFileThatIsNoImageIsRefusedAndMakesNothing) {
+  const fs::path images = keln::test::freshFolder("images");
+  std::ofstream(images / "project.cue") << "FILE \"project.bin\" BINARY\n"
+                                           "  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n";
+  fs::copy_file(images / "project.cue", images / "SHOUTED.CUE");
+  writeImage(images / "torn.rba", 3, 2352);
+  std::ofstream(images / "torn.rba", std::ios::app) << std::string(100, 'x');
+  std::ofstream(images / "tiny.bin") << "seventy bytes or so of something that is not an image";
+  const struct Case {
+    const char* file;
+    bool dialogShown;
+    const char* said;
+  } cases[] = {
+      {"project.cue", false, "is a CUE sheet, not a disc image"},
+      {"SHOUTED.CUE", false, "Write Bin/Cue Image"},
+      {"torn.rba", true, "does not hold whole sectors of 2352 bytes"},
+      {"tiny.bin", true, "less than one sector"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ui_.asked.clear();
+    bool dialogShown = false;
+    dialogs.externalImage = [&](ExtVolInfo&) { return dialogShown = true; };
+    host.extType = 5;
+    std::string description, wrapper;
+    EXPECT_FALSE(MakeDoc().OpenExternalImage((images / c.file).string(), description, wrapper));
+    EXPECT_EQ(dialogShown, c.dialogShown);
+    EXPECT_EQ(host.extType, -1);
+    EXPECT_TRUE(fs::is_empty(work));
+    ASSERT_EQ(ui_.asked.size(), 1u);
+    EXPECT_NE(ui_.asked[0].text.find(c.file), std::string::npos) << ui_.asked[0].text;
+    EXPECT_NE(ui_.asked[0].text.find(c.said), std::string::npos) << ui_.asked[0].text;
+  }
 }
 
 TEST_F(DocTest, OpenProjectFromTheFileDialog) {

@@ -38,6 +38,15 @@ TEST(TrackListRules, RowValues) {
   EXPECT_EQ(source.Text(0, TCOL_TITLE), "") << "a data track has no audio cells";
   EXPECT_EQ(source.Text(0, TCOL_LENGTH), "2.00 MB");
   EXPECT_EQ(source.Text(2, TCOL_TRACK), "") << "past the last row";
+
+  // A DVD track of 4.5 GiB showed "524:17.52": only a CD's sectors are a
+  // playing time, other media's are counted.
+  TrackListSource::Track dvd{1, "Data", 2359327, 0, "", "", ""};
+  source.SetTracks({dvd}, false, "MB", false);
+  EXPECT_EQ(source.Text(0, TCOL_TIME), "2359327");
+  EXPECT_EQ(source.Text(0, TCOL_LENGTH), "4608.06 MB");
+  source.SetTracks({dvd}, false, "MB", true);
+  EXPECT_EQ(source.Text(0, TCOL_TIME), "524:17.52");
 }
 
 TEST(TrackListRules, CDTextEntriesStopAtTrack99AndCutOnACharacter) {

@@ -375,8 +375,10 @@ TEST_F(FileListTest, DeletingInAVideoTrackKeepsVideoTSAndSaysSoOnce) {
 }
 
 // A disc image opened as a project shows the image's own size, not the
-// medium's (a small ISO on a CD once read 703.12 MB), and a cut ISO, whose
-// descriptor is intact, still opens as the data track it is.
+// medium's (a small ISO on a CD once read 703.12 MB). A cut ISO, whose
+// descriptor is intact, is still guessed as the data track it was, and then
+// refused in the engine's words: it no longer holds whole sectors, and
+// would reach a disc as a torn track.
 TEST_F(FileListTest, AnImageOpenedAsAProjectShowsItsOwnSize) {
   doc->CloseVolume(host.projectType);
   struct Case {
@@ -393,13 +395,26 @@ TEST_F(FileListTest, AnImageOpenedAsAProjectShowsItsOwnSize) {
                               "\x01",
                               7));
     std::ofstream(image, std::ios::binary) << bytes;
-    dialogs.externalImage = [](ExtVolInfo& v) {
+    int guessedType = 0;
+    dialogs.externalImage = [&](ExtVolInfo& v) {
       EXPECT_EQ(v.medium, EXT_MEDIUM_CD);
+      guessedType = v.trackType;
       return true;
     };
     host.projectType = kProjectExternalImage;
     list.reset();
-    ASSERT_TRUE(MakeDoc().OpenVolume(kProjectExternalImage, image.string()));
+    ui_.asked.clear();
+    const bool opened = MakeDoc().OpenVolume(kProjectExternalImage, image.string());
+    EXPECT_EQ(guessedType, 1);
+    if (c.cut) {
+      EXPECT_FALSE(opened);
+      ASSERT_EQ(ui_.asked.size(), 1u);
+      EXPECT_NE(ui_.asked[0].text.find("does not hold whole sectors of 2048 bytes"),
+                std::string::npos)
+          << ui_.asked[0].text;
+      continue;
+    }
+    ASSERT_TRUE(opened);
     doc->RefreshProject(false);
     ASSERT_TRUE(doc->OpenTrack(1));
     const ui::ListCtrl l = List().GetListCtrl();

@@ -17,6 +17,7 @@
 #include <app/dialogs/lvedit.h>
 #include <project/model/projectrules.h>
 #include <project/model/tests/trackfixture.h>
+#include <project/views/filelistrules.h>
 #include <project/views/viewimagetracklist.h>
 
 namespace project::test {
@@ -112,6 +113,34 @@ TEST_F(TrackListTest, RowsShowTracksWithTheirCDTextAndHeaderClicksSortNothing) {
   EXPECT_EQ(CKELNProjectListBase::LastSortedColumn(), column) << "header clicks are ignored";
   for (int r = 0; r < 3; ++r)
     EXPECT_EQ(Cell(r, TCOL_TRACK), std::to_string(r + 1));
+}
+
+// A DVD project's track showed its sectors as minutes, seconds and frames
+// ("524:17.52" for a full DVD); the column counts sectors on every medium
+// but a CD, whose playing time it keeps.
+TEST_F(TrackListTest, TheTimeColumnCountsSectorsOnADvdAndTimesACd) {
+  const struct Case {
+    int32_t projectType;
+    const char* header;
+    bool time;
+  } cases[] = {{12, "Track Time", true}, {2, "Sectors", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    NewProject(Choices(c.projectType, work.string(), "Medium" + std::to_string(c.projectType)));
+    ASSERT_TRUE(doc->CopyFileToImage(Tone("tone" + std::to_string(c.projectType) + ".wav")));
+    doc->RefreshProject(false);
+    list.reset();
+    CViewImageTrackList& l = List();
+    ASSERT_EQ(l.GetListCtrl().GetItemCount(), 1);
+    EXPECT_EQ(l.GetListCtrl().GetColumnText(TCOL_TIME), c.header);
+    CurTrackInfo_t info{};
+    ASSERT_TRUE(doc->OpenTrack(1));
+    doc->GetTrackInfo(info);
+    const uint32_t sectors = info.TrackSize;
+    ASSERT_GT(sectors, 0u);
+    EXPECT_EQ(Cell(0, TCOL_TIME), c.time ? FormatSectorsAsTime(sectors) : std::to_string(sectors));
+    doc->CloseVolume(TrackDocTest::host.projectType);
+  }
 }
 
 TEST_F(TrackListTest, DeletingTheFirstTwoOfThreeRenumbersAndPullsThePauseBack) {

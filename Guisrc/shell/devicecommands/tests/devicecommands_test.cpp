@@ -440,6 +440,22 @@ TEST_F(DeviceCommandsTest, ADvdWriteIsOfferedADvdFromTheStack) {
   EXPECT_EQ(Sessions(recorder), 1);
 }
 
+// A check that fails for what is to be written, not for the disc (a DDP
+// set that cannot be read), asked for disc after disc: no disc changes it,
+// so it is said once, in the engine's words, and the write ends.
+TEST_F(DeviceCommandsTest, AFailureNoDiscMendsIsSaidOnceWithoutADiscPrompt) {
+  const int row = RowOfProduct("first");
+  const fs::path missing = keln::test::freshFolder("ddp") / "no-such-set";
+  EXPECT_EQ(
+      commands_.CheckDiscForWrite(RecorderOf(row), nullptr, nullptr, missing.c_str(), "", false),
+      0);
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].type & 0xF, unsigned{ui::MB_OK});
+  EXPECT_NE(prompts_.shown[0].text.find("no-such-set"), std::string::npos)
+      << prompts_.shown[0].text;
+  EXPECT_EQ(prompts_.shown[0].text.find("Insert"), std::string::npos) << prompts_.shown[0].text;
+}
+
 TEST_F(DeviceCommandsTest, CancelInTheDiscPromptGivesTheRecorderBack) {
   const int row = RowOfProduct("first");
   Select(row);
@@ -453,6 +469,7 @@ TEST_F(DeviceCommandsTest, CancelInTheDiscPromptGivesTheRecorderBack) {
 }
 
 TEST_F(DeviceCommandsTest, AFirstSessionOnADiscThatHoldsDataAsksAndErasesFirst) {
+  const apptest::EnglishTexts texts;
   const int row = RowOfProduct("rewritable");
   Select(row);
   const std::string path = MakeVolume("Eps");
@@ -468,10 +485,15 @@ TEST_F(DeviceCommandsTest, AFirstSessionOnADiscThatHoldsDataAsksAndErasesFirst) 
       1);
   EXPECT_TRUE(prompts_.shown.empty());
 
-  // The first session asks, and the job erases the disc before it writes.
+  // The first session asks, naming what the disc holds, and the job
+  // erases the disc before it writes.
   ChooseFile(path);
   prompts_.steps.push_back([](const ui::MessageBoxRequest& box) {
-    EXPECT_EQ(box.text, "Loaded disc is not blank, do you want to overwrite it?");
+    EXPECT_EQ(box.text.rfind("CD-RW: Sessions: 1, Tracks: 1\nLabel: RW\nUsed space: 38.77 MB", 0),
+              0u)
+        << box.text;
+    const std::string question = "\n\nLoaded disc is not blank, do you want to overwrite it?";
+    EXPECT_EQ(box.text.substr(box.text.size() - question.size()), question) << box.text;
     return ui::IDOK;
   });
   commands_.OnWriteVolume();
@@ -1257,13 +1279,48 @@ TEST_F(DeviceCommandsTest, DiscInformationShowsAWrittenMixedDiscAndCopiesItsTrac
   EXPECT_EQ(table_->Row(row).locked, 0);
 }
 
+// Erase Disc erased a disc holding data after one OK that did not say what
+// was on it. The question names what the disc holds (medium, sessions and
+// tracks, the latest session's label, the space used); its Cancel, the
+// default, erases nothing; a blank disc is not asked about.
 TEST_F(DeviceCommandsTest, EraseRunsUnderAMonitorWithTheChosenMode) {
+  const apptest::EnglishTexts texts;
   const int row = RowOfProduct("rewritable");
   Select(row);
+  const fs::path file = keln::test::freshFolder("labelled") / "notes.txt";
+  std::ofstream(file) << "kept until erased\n";
+  for (const std::string& line : {std::string("NEWVOL Labelled"), std::string("NEWTRK 2"),
+                                  std::string("TRKPARM VOLUMEID BACKUP_2024"),
+                                  "COPY \"" + file.string() + "\"", std::string("CLOSEVOL")}) {
+    TKError_t err{};
+    ASSERT_TRUE(api_->mf_ParseCommand(line.c_str(), api_->mf_GetCommandMode(), &err, nullptr))
+        << line << ": " << err.ErrorText;
+  }
+  TKError_t err{};
+  ASSERT_TRUE(RecorderOf(row)->mf_WriteVolume(1, "Labelled", &err, 16)) << err.ErrorText;
+  const int sessions = Sessions(RecorderOf(row));
+  ASSERT_GE(sessions, 1);
   services_.modal.byTemplate[CEraseSelectDlg::IDD] = [](ui::Dialog& dlg) {
     dlg.ClickDlgButton(IDC_ERASE_FULL);
     dlg.ClickDlgButton(ui::IDOK);
   };
+  commands_.OnEraseDisc();
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  const ui::MessageBoxRequest& question = prompts_.shown[0];
+  EXPECT_EQ(question.text.rfind("The disc in " + std::string(table_->Row(row).displayName) +
+                                    " holds:\nCD-RW: " + "Sessions: " + std::to_string(sessions) +
+                                    ", Tracks: ",
+                                0),
+            0u)
+      << question.text;
+  EXPECT_NE(question.text.find("\nLabel: BACKUP_2024\nUsed space: "), std::string::npos)
+      << question.text;
+  EXPECT_NE(question.text.find(" MB\n\n"), std::string::npos) << question.text;
+  EXPECT_EQ(question.type & ui::MB_DEFBUTTON2, ui::MB_DEFBUTTON2) << "Cancel is the default";
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  EXPECT_EQ(Sessions(RecorderOf(row)), sessions) << "nothing erased";
+
+  prompts_.steps.push_back([](const ui::MessageBoxRequest&) { return ui::IDOK; });
   commands_.OnEraseDisc();
   RefreshUntilFree(row);
   EXPECT_EQ(Result(row), "Erase disc was successful");
@@ -1282,6 +1339,7 @@ TEST_F(DeviceCommandsTest, EraseRunsUnderAMonitorWithTheChosenMode) {
   };
   commands_.OnEraseDisc();
   EXPECT_EQ(table_->Row(first).locked, 0);
+  EXPECT_EQ(prompts_.shown.size(), 2u) << "a blank disc is not asked about";
   table_->UpdateDeviceRows();
   EXPECT_EQ(Result(first).rfind("Erase disc failed", 0), 0u) << Result(first);
 }

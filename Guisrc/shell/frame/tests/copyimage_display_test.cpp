@@ -72,7 +72,20 @@ class WindowsShown : public ui::MessageBoxService {
   ui::MessageBoxService& answers_;
 };
 
-class CopyImageDisplayTest : public MainFrameTest {};
+class CopyImageDisplayTest : public MainFrameTest {
+ protected:
+  // The program as a user starts it: its main window on the display, the
+  // log shown, no welcome dialog over it.
+  void StartShown(CKelnGuiApp& keln) {
+    shipSettings("[Generic]\nShowMaximized=FALSE\nShowLogWindow=TRUE\nShowWelcomeDlg=FALSE\n");
+    ASSERT_TRUE(keln.InitInstance());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(keln.MainFrame()->MainWindow()));
+    if (CWelcomeDlg* welcome = keln.WelcomeDialog()) {
+      welcome->ClickDlgButton(ui::IDCANCEL);
+      ui::testing::RunEventLoopOnce();
+    }
+  }
+};
 
 // The DVD writer is not offered for a Blu-ray image; the Blu-ray writer's
 // disc is asked for, under a progress window that says Blu-ray (it said
@@ -80,14 +93,8 @@ class CopyImageDisplayTest : public MainFrameTest {};
 // dialog comes back with the strategy and recorder chosen, on the same
 // image, and its Cancel lets the image's volume go.
 TEST_F(CopyImageDisplayTest, ABlurayImageGoesOnlyToTheBlurayWriterAndAStopKeepsTheChoices) {
-  shipSettings("[Generic]\nShowMaximized=FALSE\nShowLogWindow=TRUE\nShowWelcomeDlg=FALSE\n");
   CKelnGuiApp keln(services());
-  ASSERT_TRUE(keln.InitInstance());
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(keln.MainFrame()->MainWindow()));
-  if (CWelcomeDlg* welcome = keln.WelcomeDialog()) {
-    welcome->ClickDlgButton(ui::IDCANCEL);
-    ui::testing::RunEventLoopOnce();
-  }
+  ASSERT_NO_FATAL_FAILURE(StartShown(keln));
   // A 16 GB image, sparse: only its size says Blu-ray.
   const fs::path image = keln::test::freshFolder("images") / "film.iso";
   { std::ofstream(image) << ""; }
@@ -139,6 +146,37 @@ TEST_F(CopyImageDisplayTest, ABlurayImageGoesOnlyToTheBlurayWriterAndAStopKeepsT
   EXPECT_EQ(ui.boxes.shown[0].text.find("Insert a blank or overwritable disc (type Blu-ray"),
             ui.boxes.shown[0].text.find('\n') + 1)
       << ui.boxes.shown[0].text;
+  keln.ExitInstance();
+}
+
+// The program's own CUE sheet of a CD-ROM XA project, chosen as the image,
+// showed as a "Digital Audio" track and was written as one sector of its
+// text. It is refused in a box that names what writes the Bin/Cue image it
+// describes; no image dialog, no copy dialog, no volume follows.
+TEST_F(CopyImageDisplayTest, ACueSheetChosenAsTheImageIsRefusedBeforeAnythingOpens) {
+  CKelnGuiApp keln(services());
+  ASSERT_NO_FATAL_FAILURE(StartShown(keln));
+  const fs::path images = keln::test::freshFolder("xa.images");
+  std::ofstream(images / "xa.cue") << "FILE \"track01.bin\" BINARY\n  TRACK 01 MODE2/2352\n"
+                                      "    INDEX 01 00:00:00\n";
+  ui.files.fileAnswers = {{(images / "xa.cue").string()}};
+  bool imageDialog = false, copyDialog = false;
+  ui.modal.byTemplate[project::CExtVolInfoDlg::IDD] = [&](ui::Dialog& d) {
+    imageDialog = true;
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  ui.modal.byTemplate[discops::CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    copyDialog = true;
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_RECORDER_COPY_IMAGE));
+  EXPECT_FALSE(imageDialog);
+  EXPECT_FALSE(copyDialog);
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_NE(ui.boxes.shown[0].text.find("is a CUE sheet, not a disc image"), std::string::npos)
+      << ui.boxes.shown[0].text;
+  EXPECT_NE(ui.boxes.shown[0].text.find("Write Bin/Cue Image"), std::string::npos);
+  EXPECT_FALSE(keln.IsProjectOpen());
   keln.ExitInstance();
 }
 

@@ -184,6 +184,26 @@ writemethods = 0x7b11007f
     };
   }
 
+  // The same, with every question answered `answer`; a run that asks on
+  // without end is stopped after a few questions, as a failure.
+  void RunMultipleCopiesAnswering(int answer) {
+    services_.modal.byTemplate[discops::CCopyMultiDiscDlg::IDD] = [this, answer](ui::Dialog& d) {
+      ASSERT_TRUE(services_.timers.Fire(d, 1));
+      while (!d.IsEnded()) {
+        if (services_.boxes.shown.size() > 8) {
+          ADD_FAILURE() << "the copies ask without end:\n" << Boxes();
+          services_.boxes.answers = {ui::IDYES};
+          d.ClickDlgButton(ui::IDCANCEL);
+          break;
+        }
+        services_.boxes.answers = {answer};
+        table_->UpdateDeviceRows();
+        ui::testing::RunEventLoopOnce();
+        std::this_thread::yield();
+      }
+    };
+  }
+
   // A volume file of that name in the working folder (any extension case).
   bool HasVolumeFile(const std::string& name) const {
     for (const fs::directory_entry& e : fs::directory_iterator(out_))
@@ -269,13 +289,14 @@ TEST_F(CopyDiscTest, AMixedDiscCopiedToThreeRecordersAtOnceReadsBackOnEach) {
             "Too many destination drives are selected for the number of copies to be made.\n"
             "Only 2 copies but 3 destination devices.");
   const std::vector<std::string> source = DiscLines(ReadDisc("cdr"));
-  for (const char* copy : {"cdr2", "cdr4", "cdr5"})
+  for (const char* copy : {"cdr2", "cdr3", "cdr5"})
     EXPECT_EQ(DiscLines(ReadDisc(copy)), source) << copy << "\n" << Boxes();
   EXPECT_EQ(IsoListing("Fourth", "copy.iso"), IsoListing("Burner", "source.iso"));
 }
 
 // Two copies asked for through one recorder were one disc written and the
-// copy reported as made: each copy is written on a disc of its own.
+// copy reported as made: each copy is written on a disc of its own, the
+// first on the blank disc loaded (it was once ejected for the next).
 TEST_F(CopyDiscTest, AMixedDiscCopiedTwiceThroughOneRecorderReadsBackAsTheSourceOnEach) {
   WriteMixedDisc();
   services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
@@ -289,16 +310,15 @@ TEST_F(CopyDiscTest, AMixedDiscCopiedTwiceThroughOneRecorderReadsBackAsTheSource
   };
   RunCopyDisc();
   EXPECT_FALSE(AnyRowLocked());
-  // A prompt for each copy: a writable disc for the recorder, which swaps
-  // its disc.
-  ASSERT_EQ(services_.boxes.shown.size(), 2u) << Boxes();
-  for (const ui::MessageBoxRequest& box : services_.boxes.shown) {
-    EXPECT_EQ(box.text.rfind("Please load a writable disc for:\n", 0), 0u) << box.text;
-    EXPECT_EQ(box.caption, "Copy Disc");
-  }
+  // A prompt for the second copy: a writable disc for the recorder, which
+  // swaps its disc.
+  ASSERT_EQ(services_.boxes.shown.size(), 1u) << Boxes();
+  EXPECT_EQ(services_.boxes.shown[0].text.rfind("Please load a writable disc for:\n", 0), 0u)
+      << Boxes();
+  EXPECT_EQ(services_.boxes.shown[0].caption, "Copy Disc");
   const std::vector<std::string> source = DiscLines(ReadDisc("cdr"));
+  EXPECT_EQ(DiscLines(ReadDisc("cdr3")), source);
   EXPECT_EQ(DiscLines(ReadDisc("cdr4")), source);
-  EXPECT_EQ(DiscLines(ReadDisc("cdr6")), source);
   EXPECT_EQ(IsoListing("Third", "copy.iso"), IsoListing("Burner", "source.iso"));
   ASSERT_EQ(host_.logLines.size(), 1u);
   EXPECT_EQ(host_.logLines[0].rfind("Copy Disc written on ", 0), 0u) << host_.logLines[0];
@@ -359,13 +379,81 @@ TEST_F(CopyDiscTest, ADdpSetIsWrittenToADisc) {
     d.ClickDlgButton(ui::IDOK);
   };
   commands_.OnDDPToDisc();
-  ASSERT_EQ(services_.boxes.shown.size(), 2u) << Boxes();
+  // The blank disc loaded takes the set: no other is asked for.
+  ASSERT_EQ(services_.boxes.shown.size(), 1u) << Boxes();
   EXPECT_EQ(services_.boxes.shown[0].text, "No DDP source folder selected");
   EXPECT_EQ(services_.boxes.shown[0].caption, "Copy DDP");
-  EXPECT_EQ(services_.boxes.shown[1].caption, "DDP to Disc");
   EXPECT_FALSE(AnyRowLocked());
   EXPECT_EQ(DiscLines(ReadDisc("cdr2")), DiscLines(ReadSet(staging / "data")));
 }
+
+// A Blu-ray writer holding the user's blank CD-R, with a blank BD-R
+// waiting behind it; the strategy of the copy.
+class DdpToDiscTest : public CopyDiscTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::string ExtraWorld() const override {
+    return CopyDiscTest::ExtraWorld() + R"(
+[disc users-cdr]
+medium = cd
+type = r
+capacity = 359847
+
+[disc next-bdr]
+medium = bd
+type = r
+capacity = 12219392
+
+[device bdburner]
+kind = 140
+vendor = ACME
+product = BD Burner
+address = 0:5:0
+disc = users-cdr
+stack = next-bdr
+writemethods = 0x30007b11007f
+)";
+  }
+};
+
+// DDP to disc on the Blu-ray writer ejected the blank CD-R the user had
+// loaded, loaded the BD-R behind it and failed: "set is for a CD disc".
+// The loaded disc is looked at first and takes the set, through one
+// recorder and through several, with no question and no tray moved.
+TEST_P(DdpToDiscTest, TheBlankCdLoadedTakesACdSet) {
+  const std::string strategy = GetParam();
+  BuildData("Data");
+  const fs::path staging = keln::test::freshFolder("staging");
+  TKError_t err{};
+  ASSERT_NE(tk_writeddpdir_vol(1, &err, "Data", staging.c_str(), "data", 0), 0) << err.ErrorText;
+  RunMultipleCopiesAnswering(ui::IDOK);
+  services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    SelectStrategy(d, strategy);
+    d.SetDlgItemText(discops::IDC_COPY_DISC_DDP_FOLDER, (staging / "data").string());
+    if (strategy.find("single") != std::string::npos)
+      SelectDestination(d, "BD Burner");
+    else
+      EXPECT_TRUE(d.ListView(discops::IDC_COPY_DISC_DESTINATIONS)
+                      .SetCheck(DestinationRow(d, "BD Burner"), true));
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnDDPToDisc();
+  RefreshUntilFree(RowOfProduct("BD Burner"));
+  EXPECT_FALSE(AnyRowLocked());
+  for (const ui::MessageBoxRequest& box : services_.boxes.shown) {
+    EXPECT_EQ(box.text.find("failed"), std::string::npos) << Boxes();
+    EXPECT_EQ(box.text.find("Insert"), std::string::npos) << Boxes();
+  }
+  EXPECT_EQ(DiscLines(ReadDisc("users-cdr")), DiscLines(ReadSet(staging / "data")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Strategies, DdpToDiscTest,
+                         ::testing::Values("Multiple copies to\na single device",
+                                           "Multiple copies to\nmultiple devices"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.index == 0 ? "ThroughOneRecorder"
+                                                              : "ThroughSeveralRecorders");
+                         });
 
 // Cancel in a DDP folder's chooser once wrote the working folder into the
 // field, which the second layer then took as its set; OK takes the chosen
@@ -442,6 +530,46 @@ TEST_F(CopyDiscTest, ADiscImageIsWrittenAndItsTemporaryVolumeDeleted) {
   EXPECT_FALSE(HasVolumeFile("Extern001"));
 }
 
+// A copy of a disc image to several recorders failed every time ("... is a
+// path, not a volume name"), and its "Please load another writable disc"
+// had only OK, so the failures went on until the program was killed. Each
+// recorder's blank disc takes a copy; Cancel at a recorder's prompt for
+// another disc ends its part, and the run ends saying how many copies were
+// not made.
+TEST_F(CopyDiscTest, AnImageCopiedToTwoRecordersAtOnceStopsAtTheUsersCancel) {
+  TKError_t err{};
+  ASSERT_NE(api_->mf_SetCurrentWorkingDirectory(out_.c_str(), &err), 0) << err.ErrorText;
+  BuildData("Extern010");
+  host_.imageCopy = {(out_ / "Extern010").string(), "/images/data.iso", "CD, Mode 1, 2048"};
+  services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    SelectStrategy(d, "Multiple copies to\nmultiple devices");
+    for (const char* product : {"Third", "Fourth"})
+      EXPECT_TRUE(d.ListView(discops::IDC_COPY_DISC_DESTINATIONS)
+                      .SetCheck(DestinationRow(d, product), true));
+    d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "3");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  RunMultipleCopiesAnswering(ui::IDCANCEL);
+  DeviceCommands(host_).OnCopyDiscImage();
+  for (const char* product : {"Third", "Fourth"})
+    RefreshUntilFree(RowOfProduct(product));
+  EXPECT_FALSE(AnyRowLocked());
+  ASSERT_EQ(services_.boxes.shown.size(), 3u) << Boxes();
+  for (int i : {0, 1}) {
+    EXPECT_EQ(services_.boxes.shown[i].text.rfind("Recorder: ", 0), 0u) << Boxes();
+    EXPECT_EQ(services_.boxes.shown[i].type & 0xF, ui::MB_OKCANCEL) << Boxes();
+  }
+  EXPECT_EQ(services_.boxes.shown[2].text, "The copies were stopped: 1 of 3 copies were not made.");
+  // The blank discs loaded took the first two copies; the trays stay open
+  // on them after the Cancels.
+  for (const char* disc : {"cdr3", "cdr5"}) {
+    const keln::test::ToolResult copy = keln::test::runTool(
+        {"isoinfo", "-l", "-i", (state_ / "discs" / disc / "track01.iso").string()});
+    EXPECT_NE(copy.out.find("BIG.BIN"), std::string::npos) << disc << "\n" << copy.err;
+  }
+}
+
 TEST_F(CopyDiscTest, EveryWayOutGivesBackTheRecorders) {
   WriteMixedDisc();
   BuildData("Other");
@@ -512,22 +640,21 @@ TEST_F(CopyDiscTest, ACopyThroughTheTemporaryFolderLeavesNothingThere) {
     const char* name;
     const char* strategy;
     std::vector<const char*> destinations;
-    const char* outcome;  // the start of the last box shown
+    const char* outcome;  // the start of the last box shown, or none
   };
   const Road roads[] = {
-      {"through one recorder",
-       "Multiple copies to\na single device",
-       {"Third"},
-       "Please load a writable disc for:\n"},
+      // The blank disc loaded takes it without a question.
+      {"through one recorder", "Multiple copies to\na single device", {"Third"}, nullptr},
       {"through several recorders",
        "Multiple copies to\nmultiple devices",
        {"Spare", "Fourth"},
        "Finished making 2 copies"},
-      // The Spare's disc holds the copy made before.
-      {"through one recorder, failed",
+      // The Spare's disc holds the copy made before; the user does not
+      // swap it.
+      {"through one recorder, stopped",
        "Multiple copies to\na single device",
        {"Spare"},
-       "Copy Disc failed on "},
+       "Copy Disc on "},
   };
   RunMultipleCopiesToTheEnd();
   for (const Road& road : roads) {
@@ -547,12 +674,18 @@ TEST_F(CopyDiscTest, ACopyThroughTheTemporaryFolderLeavesNothingThere) {
       }
       d.ClickDlgButton(ui::IDOK);
     };
+    // Only the last road meets a disc prompt: its Cancel.
+    services_.boxes.answers = {ui::IDCANCEL};
     RunCopyDisc();
     for (const char* product : road.destinations)
       RefreshUntilFree(RowOfProduct(product));
     EXPECT_FALSE(AnyRowLocked());
-    ASSERT_FALSE(services_.boxes.shown.empty());
-    EXPECT_EQ(services_.boxes.shown.back().text.rfind(road.outcome, 0), 0u) << Boxes();
+    if (road.outcome) {
+      ASSERT_FALSE(services_.boxes.shown.empty());
+      EXPECT_EQ(services_.boxes.shown.back().text.rfind(road.outcome, 0), 0u) << Boxes();
+    } else {
+      EXPECT_TRUE(services_.boxes.shown.empty()) << Boxes();
+    }
     EXPECT_EQ(entries(), before);
   }
 }

@@ -94,8 +94,9 @@ int tk_copycddirect(uint16_t mode, TKError_t* err, int a, TKHandle source, TKHan
 int tk_writecd_vol(uint16_t mode, TKError_t* err, int estimate, const char* name, uint32_t flags,
                    TKHandle device, int nw, int reserved) {
   TK_TRACE(TA(mode), TA(estimate), TA(name), TA(flags), TA(device), TA(nw), TA(reserved));
+  // An estimate writes nothing: its failures say what it measured.
   if (estimate)
-    return jobs::estimateVolumeJob(__func__, err, device, name);
+    return jobs::estimateVolumeJob("tk_writecd_vol_estimate", err, device, name);
   return jobs::writeVolume(__func__, err, device, name, 0, flags, nw != 0);
 }
 

@@ -58,6 +58,7 @@ const std::map<std::string, const char*, std::less<>>& operations() {
       {"tk_copycddirect", "Copying the disc"},
       {"tk_writecd_vol", "Writing the volume to the disc"},
       {"tk_writecd_handle", "Writing the volume to the disc"},
+      {"tk_writecd_vol_estimate", "Measuring the volume against the disc"},
       {"tk_writecd_ext", "Writing the image to the disc"},
       {"tk_writecd_descr", "Writing the track list to the disc"},
       {"tk_writecd_ddp", "Writing the DDP set to the disc"},

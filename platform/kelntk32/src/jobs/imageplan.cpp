@@ -1,6 +1,7 @@
 #include "jobs/imageplan.h"
 
 #include "discs/cuefiles.h"
+#include "discs/wholesectors.h"
 #include "volume/track.h"
 
 #include <kelnaw32/wholefile.h>
@@ -95,8 +96,11 @@ bool planPlainImage(const fs::path& file, int32_t trackType, ImagePlan& out, Fai
       return refuse(f, TK_ERR_CONVERSION,
                     file.string() + " holds no whole number of 2048, 2336 or 2352-byte sectors");
   }
-  if (size == 0)
-    return refuse(f, TK_ERR_CONVERSION, file.string() + " is empty");
+  // Raw audio as data: a file that is no image is refused before the disc
+  // is touched, not written as a track of whatever bytes it holds.
+  if (std::string why;
+      !discs::wholeSectors(file.string(), size, discs::fileSectorBytes(src.fileMode), why))
+    return refuse(f, TK_ERR_CONVERSION, why);
   if (src.fileMode != TrackMode::Mode1)
     out.medium = discs::Medium::CD;
   out.sessions.push_back(ImageSession{{std::move(src)}, std::nullopt});

@@ -3,6 +3,7 @@
 #include "bridge/bridgeimage.h"
 #include "cdtext/block.h"
 #include "discs/wavedata.h"
+#include "discs/wholesectors.h"
 #include "iso/isowriter.h"
 #include "jobs/earliersession.h"
 #include "volume/physical.h"
@@ -108,11 +109,8 @@ bool sectorSource(const fs::path& file, bool temporary, TrackMode mode, TrackSou
   uint64_t size = 0;
   if (!fileBytes(file, size, f))
     return false;
-  const uint32_t sector = discs::fileSectorBytes(mode);
-  if (size % sector != 0)
-    return refuse(
-        f, TK_ERR_CONVERSION,
-        file.string() + " does not hold whole sectors of " + std::to_string(sector) + " bytes");
+  if (std::string why; !discs::wholeSectors(file.string(), size, discs::fileSectorBytes(mode), why))
+    return refuse(f, TK_ERR_CONVERSION, why);
   src.file = file;
   src.offset = 0;
   src.bytes = size;
@@ -156,10 +154,11 @@ bool externalSource(const Track& t, std::size_t number, TrackSource& src, Failur
     return refuse(f, TK_ERR_FS_UNSUPPORTED,
                   label(number) + ": sectors of " + std::to_string(e.sectorSize) +
                       " bytes are not written for a track of type " + std::to_string(t.type));
-  if (!audio && src.bytes % discs::fileSectorBytes(src.fileMode) != 0)
-    return refuse(
-        f, TK_ERR_CONVERSION,
-        e.file + " does not hold whole sectors of " + std::to_string(e.sectorSize) + " bytes");
+  // Audio as data: a volume saved before the track was checked may name a
+  // file that is no image.
+  if (std::string why;
+      !discs::wholeSectors(e.file, src.bytes, discs::fileSectorBytes(src.fileMode), why))
+    return refuse(f, TK_ERR_CONVERSION, why);
   return true;
 }
 

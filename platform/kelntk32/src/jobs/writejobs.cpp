@@ -14,6 +14,7 @@
 #include <kelntk32/errors.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace keln::tk::jobs {
 
@@ -75,6 +76,22 @@ bool writePlanned(JobRun& run, SessionPlan& plan, const std::string& what, uint3
   return writeSession(d, plan, run.ctx(), f);
 }
 
+// Sectors as the user reads them: a CD's as its playing time, which only a
+// CD has ("00:02:35" alone reads as minutes and seconds), other media's as
+// their size.
+std::string sectorsAndSize(uint32_t sectors, discs::Medium medium) {
+  const std::string count = std::to_string(sectors) + " sectors";
+  if (medium == discs::Medium::CD)
+    return count + " (" + discs::cueTime(sectors) + " as minutes:seconds:frames)";
+  char size[32];
+  const double mib = static_cast<double>(sectors) * 2048 / 1048576;
+  if (mib >= 1024)
+    std::snprintf(size, sizeof size, "%.2f GB", mib / 1024);
+  else
+    std::snprintf(size, sizeof size, "%.2f MB", mib);
+  return count + " (" + size + ")";
+}
+
 }  // namespace
 
 int writeVolume(const char* function, TKError_t* err, TKHandle device, const char* name,
@@ -125,8 +142,8 @@ int estimateVolumeJob(const char* function, TKError_t* err, TKHandle device, con
     return w->held.with(f, [&](volume::OpenVolume& v) {
       const uint32_t sectors = estimateVolume(v.vol);
       const uint32_t start = discs::sessionStart(w->disc);
-      run.ctx().line("Estimate: the volume " + v.vol.name + " takes " + std::to_string(sectors) +
-                     " sectors (" + discs::cueTime(sectors) + ")");
+      run.ctx().line("Estimate: the volume " + v.vol.name + " takes " +
+                     sectorsAndSize(sectors, mediumOfVolumeFlags(volume::volumeFlags(v.vol))));
       return checkSessionWritable(d, w->disc, f) &&
              checkSessionSpace(d, w->disc, start, start, sectors, "the volume " + v.vol.name, f);
     });

@@ -1,6 +1,7 @@
 #include "volume/trackops.h"
 
 #include "core/textfield.h"
+#include "discs/wholesectors.h"
 #include "volume/cdtextentries.h"
 #include "volume/physical.h"
 #include "volume/volumefile.h"
@@ -151,6 +152,11 @@ bool newExternalTrack(OpenVolume& v, const GenParams_t& gen, int32_t type, Exter
     return refuse(f, TK_ERR_INVALID_ARGUMENT,
                   spec.file + ": " + std::to_string(spec.length) + " bytes from offset " +
                       std::to_string(spec.offset) + " run past the file's end");
+  // A file that is no image of this sector size (a CUE sheet, a torn copy)
+  // would reach the disc as a track of whatever bytes it holds: it is
+  // refused here, before any disc is touched, audio as data.
+  if (std::string why; !discs::wholeSectors(spec.file, spec.length, spec.sectorSize, why))
+    return refuse(f, TK_ERR_INVALID_ARGUMENT, why);
   Track t;
   t.type = type;
   t.params = paramsFromGenerator(gen, type);

@@ -73,15 +73,14 @@ ChunksEnd runChunks(std::size_t count, const std::function<bool(std::size_t, std
       seen = done;
       if (failed || stopped)
         continue;
-      lock.unlock();
-      const bool go = tick(seen);
-      // Said before the lock is taken again: workers busy with the lock
-      // must not run on through chunks while this thread waits for it.
-      if (!go)
+      // The tick runs under the lock: a worker that ends its chunk meanwhile
+      // waits for the answer, so a stop is seen before it takes another
+      // chunk, however the threads are scheduled. Ticks are short (progress
+      // and the question whether to go on); a chunk is megabytes of work.
+      if (!tick(seen)) {
         cancel.store(true, std::memory_order_release);
-      lock.lock();
-      if (!go)
         stopped = true;
+      }
     }
   }
   for (std::thread& t : threads)

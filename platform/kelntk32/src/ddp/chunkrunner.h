@@ -20,7 +20,8 @@ enum class ChunksEnd { Done, Stopped, Failed };
 
 // Does `work(i, error)` for every i < count; `tick(done)` runs on the
 // calling thread after chunks finish (`done` of them so far) and stops the
-// run when it answers false. A work that fails stops the run with its error.
+// run when it answers false: no worker takes a chunk after that answer.
+// A work that fails stops the run with its error.
 ChunksEnd runChunks(std::size_t count, const std::function<bool(std::size_t, std::string&)>& work,
                     const std::function<bool(std::size_t)>& tick, std::string& error);
 

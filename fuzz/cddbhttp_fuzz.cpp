@@ -109,10 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   audio::FreeDBQueryResult_t result;
   int code = -1;
-  client.Query(result, code);
+  (void)client.Query(result, code);  // what it filled in is checked either way
   fuzz::CheckFreeDBQuery(result);
   audio::FreeDBDiscEntry_t entry;
-  client.Read("rock", "0a0b0c0d", entry, code);
+  (void)client.Read("rock", "0a0b0c0d", entry, code);  // as above
   fuzz::CheckFreeDBEntry(entry);
   return 0;
 }

@@ -13,10 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string_view(reinterpret_cast<const char*>(data), size));
   audio::FreeDBQueryResult_t result;
   int code = -1;
-  audio::CFreeDBClient::ParseQueryResponse(lines, result, code);
+  // What a refused reply left filled in is checked as well.
+  (void)audio::CFreeDBClient::ParseQueryResponse(lines, result, code);
   fuzz::CheckFreeDBQuery(result);
   audio::FreeDBDiscEntry_t entry;
-  audio::CFreeDBClient::ParseEntry(lines, entry, code);
+  (void)audio::CFreeDBClient::ParseEntry(lines, entry, code);
   fuzz::CheckFreeDBEntry(entry);
   return 0;
 }

@@ -42,20 +42,21 @@ void runLoaders(const keln::win::ProfileFile& profile) {
   RecParamsEx_t rec{};
   rec.Interface = &interface;
   rec.MediumChanger = &changer;
-  app::LoadRecorderParams(profile, "Fuzz Recorder", &rec);
+  // Whatever the file holds, each load ends; what it read is not looked at.
+  (void)app::LoadRecorderParams(profile, "Fuzz Recorder", &rec);
   SCSIParams_t tapeInterface{};
   TKTapeParams_t tape{};
   tape.Interface = &tapeInterface;
-  app::LoadTapeParams(profile, &tape);
-  app::LoadCustomerInfo(profile, &tape);
+  (void)app::LoadTapeParams(profile, &tape);
+  (void)app::LoadCustomerInfo(profile, &tape);
   GenParams_t gen{};
-  app::LoadGenParams(profile, &gen);
+  (void)app::LoadGenParams(profile, &gen);
   app::SGuiSettings gui{};
-  app::LoadGuiSettings(profile, &gui);
+  (void)app::LoadGuiSettings(profile, &gui);
   int32_t appendMode = 0;
-  app::LoadAppendMode(profile, &appendMode);
+  (void)app::LoadAppendMode(profile, &appendMode);
   SCSIParams_t disk{};
-  app::LoadDiskParams(profile, &disk);
+  (void)app::LoadDiskParams(profile, &disk);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text = rest.substr(keyLength);
 
   std::string value1 = "a", value2 = "b";
-  audio::FindTrackInfo(text, key, value1, value2);
+  (void)audio::FindTrackInfo(text, key, value1, value2);  // found or not, nothing may break
   if (!audio::IsStorableTrackInfo(key, "v1", "v2"))
     return 0;
   std::string written = audio::SetTrackInfo(text, key, "v1", "v2");

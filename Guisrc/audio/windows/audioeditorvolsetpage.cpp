@@ -68,14 +68,15 @@ std::vector<MixerDeviceRow> MixerDeviceRows(controls::SoundMixer& mixer, bool ne
   std::vector<MixerDeviceRow> rows;
   const int32_t current = mixer.CurrentDevice();
   for (int32_t i = 0; i < mixer.DeviceCount(); ++i) {
-    mixer.SelectDevice(i);
+    // A device that cannot be selected has no lines to offer.
+    const bool selected = mixer.SelectDevice(i);
     // A device with a single line is listed too: what counts is that it
     // has one.
-    if (!needLines || mixer.LineCount() > 0)
+    if (!needLines || (selected && mixer.LineCount() > 0))
       rows.push_back({mixer.DeviceName(i), i});
   }
   if (current >= 0)
-    mixer.SelectDevice(current);
+    (void)mixer.SelectDevice(current);  // it was selected before: the one it was stays
   return rows;
 }
 

@@ -244,8 +244,9 @@ bool CKelnDoc::AppendToVolume(CRecorder* recorder) {
     GenParams_t gen{};
     // Parameters that were not read are not handed back as zeros below.
     const bool genRead = m_pApi->mf_GetGenParams(&gen, &err) != 0;
+    // Settings the host cannot give keep the engine's: the append goes on.
     if (genRead)
-      host_.LoadGenParams(&gen);
+      (void)host_.LoadGenParams(&gen);
     EngineFailureReport report(ui_);
     appended =
         m_pSession && m_pSession->mf_AppendCustom(target->sessionValue, target->trackValue,

@@ -101,7 +101,7 @@ void CFileListView::OnContextMenu(int, QPoint point) {
 
 void CFileListView::OnKeyDown(int key, Qt::KeyboardModifiers mods) {
   if (key == Qt::Key_Delete)
-    RouteCommand(ID_FILE_DELETE);
+    (void)RouteCommand(ID_FILE_DELETE);  // a key no window takes does nothing
   ui::ListView::OnKeyDown(key, mods);
 }
 

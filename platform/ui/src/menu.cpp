@@ -211,7 +211,7 @@ int Menu::TrackPopupMenu(UINT flags, int x, int y, Wnd* owner) const {
   if (flags & TPM_RETURNCMD)
     return chosen;
   if (chosen > 0 && owner)
-    owner->RouteCommand(chosen);
+    (void)owner->RouteCommand(chosen);  // a command no window takes does nothing, as on a menu bar
   return chosen > 0 ? 1 : 0;
 }
 

@@ -170,7 +170,7 @@ TEST_F(GuideTest, TreeViewOpensFoldersOnDemandAndDrivesTheList) {
   EXPECT_EQ(doc->GetCurrentFolder(), "\\MUSIC");
   EXPECT_EQ(names(), std::vector<std::string>{"song.wav"});
   EXPECT_TRUE(frame->Tree()->QueryCommand(ID_UP_ONE_LEVEL).enabled);
-  frame->Tree()->RouteCommand(ID_UP_ONE_LEVEL);
+  EXPECT_TRUE(frame->Tree()->RouteCommand(ID_UP_ONE_LEVEL));
   EXPECT_EQ(tree.GetSelectedItem(), root);
   EXPECT_EQ(names().size(), 3u);
 }

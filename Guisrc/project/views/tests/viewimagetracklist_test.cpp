@@ -339,11 +339,11 @@ TEST_F(TrackListTest, ADiscFileGoesIntoAnEmptyAudioTrack2ThenIntoNewTracks) {
   ASSERT_EQ(doc->GetTrackCount(), 2);
   ASSERT_TRUE(Entries(2).empty());
   CViewImageTrackList& l = List();
-  l.AddTrackFile(Tone("one.wav"), "One", "Band", true, true, true);
+  EXPECT_TRUE(l.AddTrackFile(Tone("one.wav"), "One", "Band", true, true, true));
   EXPECT_EQ(doc->GetTrackCount(), 2);
   ASSERT_EQ(ui_.asked.size(), 1u);
   EXPECT_EQ(Sources(2), std::vector<std::string>{"one.wav"});
-  l.AddTrackFile(Tone("two.wav"), "Two", "Band", true, true, true);
+  EXPECT_TRUE(l.AddTrackFile(Tone("two.wav"), "Two", "Band", true, true, true));
   EXPECT_EQ(doc->GetTrackCount(), 3);
   EXPECT_EQ(Sources(3), std::vector<std::string>{"two.wav"});
 }
@@ -352,7 +352,7 @@ TEST_F(TrackListTest, AnEmptyDataTrack2TakesNoAudioFile) {
   NewProject(Choices(12, work.string(), "Data"));
   ASSERT_TRUE(doc->NewVirtualTrack(1, 2, false, 0, 0));
   doc->RefreshProject(false);
-  List().AddTrackFile(Tone("one.wav"), "One", "Band", true, true, false);
+  EXPECT_TRUE(List().AddTrackFile(Tone("one.wav"), "One", "Band", true, true, false));
   EXPECT_EQ(doc->GetTrackCount(), 3);
   EXPECT_TRUE(Entries(2).empty());
   EXPECT_EQ(doc->GetTrackType(3), 200);

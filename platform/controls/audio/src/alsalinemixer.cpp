@@ -67,7 +67,7 @@ class AlsaLineMixer : public LineMixer {
   }
 
   [[nodiscard]] bool Open() override {
-    Close();
+    (void)Close();  // a mixer that was not open is closed as well
     snd_mixer_t* mixer = nullptr;
     if (snd_mixer_open(&mixer, 0) < 0)
       return false;

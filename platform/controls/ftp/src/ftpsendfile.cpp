@@ -124,8 +124,10 @@ class SafeSend {
       Note(FtpSendNote::Stored, name);
       return true;
     }
+    // The stopped upload's part is taken away where the server lets us; the
+    // stop is what the caller hears either way.
     if (m_out.status == FtpStatus::Aborted && m_connection.Connected())
-      m_connection.Delete(name);
+      (void)m_connection.Delete(name);
     return false;
   }
 

@@ -702,8 +702,10 @@ TEST_F(DeviceCommandsTest, AWriteTheEngineRefusesGivesTheProjectBackAndSaysWhy) 
     TKError_t err{};
     ASSERT_TRUE(params.get() && recorder->mf_GetParams(params.get(), &err, KELN_MODE_OWN))
         << err.ErrorText;
-    ASSERT_NE(params.get()->MediumChanger, nullptr);
-    params.get()->MediumChanger->UseMediumChanger = 1;
+    // Read by value: the record is packed, its pointer not aligned.
+    MediumChangerParams_t* const changer = params.get()->MediumChanger;
+    ASSERT_NE(changer, nullptr);
+    changer->UseMediumChanger = 1;
     ASSERT_TRUE(recorder->mf_SetParams(params.get(), &err, KELN_MODE_OWN)) << err.ErrorText;
   }
   const fs::path folder = keln::test::freshFolder("image");
